@@ -1,0 +1,171 @@
+#include "engine/image_buffer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+ImageBuffer::~ImageBuffer()
+{
+    Reset();
+}
+
+void ImageBuffer::Reset()
+{
+    valid = 0;
+    std::free(red);
+    std::free(green);
+    std::free(blue);
+    std::free(dibBits);
+    red = green = blue = nullptr;
+    dibBits = nullptr;
+}
+
+bool ImageBuffer::Allocate(int32_t w, int32_t h, int32_t pelsPerMeter)
+{
+    Reset();
+    if (w <= 0 || h <= 0 || int64_t(w) * h > kMaxPixels)
+        return false;
+
+    const size_t samples = size_t(w) * size_t(h);
+    const int32_t rowBytes = StrideFor(w);
+    red = static_cast<uint16_t*>(std::calloc(samples, sizeof(uint16_t)));
+    green = static_cast<uint16_t*>(std::calloc(samples, sizeof(uint16_t)));
+    blue = static_cast<uint16_t*>(std::calloc(samples, sizeof(uint16_t)));
+    // Zeroed so that the filler bytes at the end of each row are defined.
+    dibBits = static_cast<uint8_t*>(std::calloc(size_t(rowBytes) * size_t(h), 1));
+    if (!red || !green || !blue || !dibBits) {
+        Reset();
+        return false;
+    }
+
+    width = w;
+    height = h;
+    stride = rowBytes;
+    dibHeader = BitmapInfo{};
+    BitmapInfoHeader& header = dibHeader.bmiHeader;
+    header.biSize = sizeof(BitmapInfoHeader);
+    header.biWidth = w;
+    header.biHeight = h;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = kBiRgb;
+    header.biSizeImage = 0;
+    header.biXPelsPerMeter = pelsPerMeter;
+    header.biYPelsPerMeter = pelsPerMeter;
+    header.biClrUsed = 0;
+    header.biClrImportant = 0;
+    valid = 1;
+    return true;
+}
+
+namespace {
+
+uint16_t SampleAt(const ImageBuffer& image, const uint16_t* plane, int32_t column, int32_t row)
+{
+    if (!image.valid || column < 0 || row < 0 || column >= image.width || row >= image.height)
+        return 0;
+    return plane[size_t(row) * size_t(image.width) + size_t(column)];
+}
+
+} // namespace
+
+uint16_t ImageBuffer::RedAt(int32_t column, int32_t row) const
+{
+    return SampleAt(*this, red, column, row);
+}
+
+uint16_t ImageBuffer::GreenAt(int32_t column, int32_t row) const
+{
+    return SampleAt(*this, green, column, row);
+}
+
+uint16_t ImageBuffer::BlueAt(int32_t column, int32_t row) const
+{
+    return SampleAt(*this, blue, column, row);
+}
+
+void ImageBuffer::RefreshDib()
+{
+    if (!valid)
+        return;
+    for (int32_t y = 0; y < height; ++y) {
+        const size_t first = size_t(y) * size_t(width);
+        const uint16_t* r = red + first;
+        const uint16_t* g = green + first;
+        const uint16_t* b = blue + first;
+        uint8_t* out = dibBits + size_t(height - 1 - y) * size_t(stride);
+        for (int32_t x = 0; x < width; ++x) {
+            out[3 * x + 0] = uint8_t(b[x] >> 8);
+            out[3 * x + 1] = uint8_t(g[x] >> 8);
+            out[3 * x + 2] = uint8_t(r[x] >> 8);
+        }
+    }
+}
+
+void ImageBuffer::CopyRegion(const ImageBuffer& source, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    Reset();
+    if (!source.valid)
+        return;
+    if (!Allocate(w, h, 10000))
+        return;
+    kind = source.kind;
+    CopyFrom(source, x, y);
+}
+
+void ImageBuffer::CopyFrom(const ImageBuffer& source, int32_t x, int32_t y)
+{
+    if (!valid || !source.valid)
+        return;
+    for (int32_t j = 0; j < height; ++j) {
+        const size_t outRow = size_t(j) * size_t(width);
+        const int64_t sy = int64_t(y) + j;
+        // The part of this row that lies over the source: columns [i0, i1).
+        int64_t i0 = 0, i1 = 0;
+        if (sy >= 0 && sy < source.height) {
+            i0 = std::max<int64_t>(0, -int64_t(x));
+            i1 = std::min<int64_t>(width, int64_t(source.width) - x);
+            if (i1 < i0)
+                i1 = i0;
+        }
+        uint16_t* planes[3] = {red, green, blue};
+        const uint16_t* sourcePlanes[3] = {source.red, source.green, source.blue};
+        for (int c = 0; c < 3; ++c) {
+            uint16_t* out = planes[c] + outRow;
+            std::memset(out, 0, size_t(i0) * sizeof(uint16_t));
+            if (i1 > i0) {
+                const uint16_t* in = sourcePlanes[c] + size_t(sy) * size_t(source.width) + size_t(x + i0);
+                std::memcpy(out + i0, in, size_t(i1 - i0) * sizeof(uint16_t));
+            }
+            std::memset(out + i1, 0, size_t(width - i1) * sizeof(uint16_t));
+        }
+    }
+    RefreshDib();
+}
+
+int32_t MaskToByteOffset(uint32_t mask, int32_t bitsPerPixel)
+{
+    // The image library stores pixels little-endian: the channel whose mask
+    // is 0xFF lies in the first byte, 0xFF00 in the second, 0xFF0000 in the
+    // third (blue, green, red for its 24-bit bitmaps).
+    const int32_t bytes = bitsPerPixel / 8;
+    int32_t index;
+    switch (mask) {
+    case 0xFFu: index = 0; break;
+    case 0xFF00u: index = 1; break;
+    case 0xFF0000u: index = 2; break;
+    default: return -1;
+    }
+    return index < bytes ? index : -1;
+}
+
+int32_t JpegFlagForQuality(int32_t quality)
+{
+    switch (quality) {
+    case 1: return 0x800;
+    case 2: return 0x400;
+    case 3: return 0x200;
+    case 4: return 0x100;
+    default: return 0x80;
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/filter_params.h"
+#include "platform/bitmap_info.h"
+
+class DeviceContext;
+struct Rect;
+
+// The program's one image type: an RGB image as three planes of unsigned
+// 16-bit samples, a 24-bit display bitmap mirroring the high byte of every
+// sample, and a kind that picks the writer on save.
+//
+// Planes are row-major, top row first (index y * width + x). Samples from
+// 8-bit sources hold the byte in the high half. The display bitmap has
+// bottom-up rows of `stride` bytes, each pixel the bytes blue, green, red; the
+// filler bytes at the end of a row are zero.
+//
+// Engine code reports failures through its results and never throws; memory
+// that cannot be had leaves the buffer empty.
+class ImageBuffer {
+public:
+    ImageBuffer() = default;
+    virtual ~ImageBuffer();
+
+    ImageBuffer(const ImageBuffer&) = delete;
+    ImageBuffer& operator=(const ImageBuffer&) = delete;
+
+    // A sample, or 0 when the buffer is empty or the point lies outside.
+    uint16_t RedAt(int32_t column, int32_t row) const;
+    uint16_t GreenAt(int32_t column, int32_t row) const;
+    uint16_t BlueAt(int32_t column, int32_t row) const;
+
+    // Rewrites every display-bitmap pixel from the planes.
+    void RefreshDib();
+
+    // Becomes a w x h image holding the source's region at (x, y); pixels
+    // outside the source are black. An empty source, or w or h below 1,
+    // leaves this buffer empty.
+    void CopyRegion(const ImageBuffer& source, int32_t x, int32_t y, int32_t w, int32_t h);
+
+    // Refills this buffer's present size from the source's region at (x, y).
+    void CopyFrom(const ImageBuffer& source, int32_t x, int32_t y);
+
+    // Replaces the content with the file's image. On failure returns 0, leaves
+    // the buffer empty and puts "Unknown image type" or "Unsupported format"
+    // into errorText.
+    int32_t Load(const char* path, std::string& errorText);
+
+    // Writes the image with the writer that `kind` selects, replacing an
+    // existing file only whole. True when the file was completely written.
+    bool Save(const char* path, int32_t quality);
+
+    // This image (valid, of the source's size) receives the sharpened source.
+    // False, with this image unchanged, when the sizes differ, either image
+    // is empty, or the work planes cannot be had.
+    bool Sharpen(const ImageBuffer& source, const FilterParams& params);
+
+    // Becomes a black w x h image (10000 pixels per metre, as for a crop). False, with the buffer empty, for a size of 0 or less,
+    // above kMaxPixels, or when memory cannot be had.
+    bool Create(int32_t w, int32_t h) { return Allocate(w, h, 10000); }
+
+    // Writes the image as an uncompressed 16-bit little-endian TIFF.
+    bool WriteTiff16(const char* path) const;
+
+    // --- fields ---
+    int32_t valid = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint16_t* red = nullptr;
+    uint16_t* green = nullptr;
+    uint16_t* blue = nullptr;
+    int32_t stride = 0;
+    BitmapInfo dibHeader{};
+    uint8_t* dibBits = nullptr;
+    int32_t kind = 0; // 1 JPEG, 2 8-bit TIFF, 3 16-bit TIFF; 0 for a new buffer
+
+    // Bytes in one display-bitmap row: three per pixel, rounded up to four.
+    static int32_t StrideFor(int32_t width) { return ((3 * width + 3) / 4) * 4; }
+
+    // The largest image the buffer takes, in pixels.
+    static constexpr int64_t kMaxPixels = int64_t(1) << 28;
+
+private:
+    // Frees planes and display bitmap; valid becomes 0.
+    void Reset();
+
+    // Allocates planes and display bitmap for w x h and fills the header.
+    // On failure the buffer stays empty and the answer is false.
+    bool Allocate(int32_t w, int32_t h, int32_t pelsPerMeter);
+
+    bool SaveThroughLibrary(const std::string& tempPath, int32_t quality) const;
+};
+
+// Byte index of a channel inside a pixel, from its mask; -1 for a mask that
+// names no single byte.
+int32_t MaskToByteOffset(uint32_t mask, int32_t bitsPerPixel);
+
+// The image library's JPEG flag for a quality level 1..5 (anything else: 100).
+int32_t JpegFlagForQuality(int32_t quality);

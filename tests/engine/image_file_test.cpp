@@ -1,0 +1,280 @@
+// Loading and saving through the image library, with files the tests make
+// with that library themselves.
+
+#include "engine/image_buffer.h"
+
+#include <FreeImage.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "tests/support/images.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+// Distinct colours, so that a swapped channel or a flipped row shows.
+const Rgb kColours[3][4] = {
+    {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {10, 20, 30}},
+    {{200, 100, 50}, {1, 2, 3}, {255, 255, 0}, {0, 255, 255}},
+    {{17, 34, 51}, {128, 64, 32}, {250, 5, 125}, {99, 0, 198}},
+};
+
+// Makes a 4 x 3 24-bit bitmap through the library's own pixel access, so the
+// test does not assume the byte layout it is checking.
+FIBITMAP* MakeKnownColours()
+{
+    FIBITMAP* bitmap = FreeImage_Allocate(4, 3, 24, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);
+    for (unsigned row = 0; row < 3; ++row)
+        for (unsigned x = 0; x < 4; ++x) {
+            const Rgb& c = kColours[row][x];
+            RGBQUAD quad{};
+            quad.rgbRed = c.r;
+            quad.rgbGreen = c.g;
+            quad.rgbBlue = c.b;
+            // The library counts scanlines from the bottom.
+            FreeImage_SetPixelColor(bitmap, x, 2 - row, &quad);
+        }
+    return bitmap;
+}
+
+bool SaveBitmap(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, const std::string& path, int flags = 0)
+{
+    const bool ok = FreeImage_Save(format, bitmap, path.c_str(), flags);
+    FreeImage_Unload(bitmap);
+    return ok;
+}
+
+void ExpectKnownColours(const ImageBuffer& image)
+{
+    ASSERT_EQ(image.valid, 1);
+    ASSERT_EQ(image.width, 4);
+    ASSERT_EQ(image.height, 3);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 4; ++x) {
+            SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+            const Rgb& c = kColours[y][x];
+            EXPECT_EQ(image.RedAt(x, y), c.r * 256);
+            EXPECT_EQ(image.GreenAt(x, y), c.g * 256);
+            EXPECT_EQ(image.BlueAt(x, y), c.b * 256);
+            const uint8_t* shown = image.dibBits + (2 - y) * image.stride + 3 * x;
+            EXPECT_EQ(shown[0], c.b);
+            EXPECT_EQ(shown[1], c.g);
+            EXPECT_EQ(shown[2], c.r);
+        }
+}
+
+class ImageFileTest : public testing::Test {
+protected:
+    TempDir dir;
+};
+
+TEST_F(ImageFileTest, LosslessFileLoadsWithRightChannelsAndRowOrder)
+{
+    const struct {
+        FREE_IMAGE_FORMAT format;
+        const char* name;
+    } cases[] = {{FIF_PNG, "colours.png"}, {FIF_BMP, "colours.bmp"}, {FIF_TIFF, "colours.tif"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Path(c.name);
+        ASSERT_TRUE(SaveBitmap(MakeKnownColours(), c.format, path));
+        ImageBuffer image;
+        std::string error = "stale";
+        ASSERT_EQ(image.Load(path.c_str(), error), 1);
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(image.dibHeader.bmiHeader.biXPelsPerMeter, 100000);
+        EXPECT_EQ(image.dibHeader.bmiHeader.biBitCount, 24);
+        ExpectKnownColours(image);
+    }
+}
+
+TEST_F(ImageFileTest, KindFollowsTheFormat)
+{
+    const std::string tiff = dir.Path("k.tif"), png = dir.Path("k.png"), jpeg = dir.Path("k.jpg");
+    ASSERT_TRUE(SaveBitmap(MakeKnownColours(), FIF_TIFF, tiff));
+    ASSERT_TRUE(SaveBitmap(MakeKnownColours(), FIF_PNG, png));
+    ASSERT_TRUE(SaveBitmap(MakeKnownColours(), FIF_JPEG, jpeg, JPEG_QUALITYSUPERB));
+    std::string error;
+    ImageBuffer image;
+    ASSERT_EQ(image.Load(jpeg.c_str(), error), 1);
+    EXPECT_EQ(image.kind, 1);
+    ASSERT_EQ(image.Load(tiff.c_str(), error), 1);
+    EXPECT_EQ(image.kind, 2);
+    // Other formats leave the kind as it was.
+    ASSERT_EQ(image.Load(png.c_str(), error), 1);
+    EXPECT_EQ(image.kind, 2);
+    ImageBuffer fresh;
+    ASSERT_EQ(fresh.Load(png.c_str(), error), 1);
+    EXPECT_EQ(fresh.kind, 0);
+}
+
+// A PNG whose header claims the given size; the chunk checksum is right, so
+// only the size can turn it away.
+std::string PngClaimingSize(uint32_t w, uint32_t h)
+{
+    auto crc32 = [](const std::string& data) {
+        uint32_t crc = 0xFFFFFFFFu;
+        for (unsigned char byte : data) {
+            crc ^= byte;
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    auto be32 = [](uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    std::string ihdr = "IHDR" + be32(w) + be32(h) + std::string("\x08\x02\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + ihdr + be32(crc32(ihdr));
+}
+
+TEST_F(ImageFileTest, RefusedFilesLeaveTheBufferEmpty)
+{
+    FIBITMAP* grey = FreeImage_Allocate(4, 4, 8);
+    RGBQUAD* greyPalette = FreeImage_GetPalette(grey);
+    for (int i = 0; i < 256; ++i)
+        greyPalette[i].rgbRed = greyPalette[i].rgbGreen = greyPalette[i].rgbBlue = BYTE(i);
+    ASSERT_TRUE(SaveBitmap(grey, FIF_PNG, dir.Path("grey.png")));
+
+    FIBITMAP* palette = FreeImage_Allocate(4, 4, 8);
+    RGBQUAD* colours = FreeImage_GetPalette(palette);
+    for (int i = 0; i < 256; ++i) {
+        colours[i].rgbRed = BYTE(i);
+        colours[i].rgbGreen = BYTE(255 - i);
+        colours[i].rgbBlue = BYTE(i / 2);
+    }
+    ASSERT_TRUE(SaveBitmap(palette, FIF_PNG, dir.Path("palette.png")));
+
+    FIBITMAP* rgba = FreeImage_Allocate(4, 4, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);
+    ASSERT_TRUE(SaveBitmap(rgba, FIF_PNG, dir.Path("rgba.png")));
+
+    FIBITMAP* deep = FreeImage_AllocateT(FIT_RGB16, 4, 4);
+    ASSERT_TRUE(SaveBitmap(deep, FIF_PNG, dir.Path("rgb48.png")));
+
+    ASSERT_TRUE(SaveBitmap(MakeKnownColours(), FIF_PNG, dir.Path("whole.png")));
+    const std::string whole = ReadWholeFile(dir.Path("whole.png"));
+    WriteWholeFile(dir.Path("truncated.png"), whole.substr(0, whole.size() / 2));
+    WriteWholeFile(dir.Path("text.txt"), "Radius=2.000\nIntensity=2.000\n");
+    WriteWholeFile(dir.Path("empty.jpg"), "");
+    WriteWholeFile(dir.Path("huge.png"), PngClaimingSize(65535, 65535));
+
+    const struct {
+        const char* name;
+        const char* error;
+    } cases[] = {
+        {"grey.png", "Unsupported format"},     {"palette.png", "Unsupported format"},
+        {"rgba.png", "Unsupported format"},     {"rgb48.png", "Unsupported format"},
+        {"truncated.png", "Unsupported format"}, {"huge.png", "Unsupported format"},
+        {"text.txt", "Unknown image type"},     {"empty.jpg", "Unknown image type"},
+        {"missing.jpg", "Unknown image type"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageBuffer image;
+        FillPattern(image, 5, 5); // whatever it held before is given up
+        std::string error;
+        EXPECT_EQ(image.Load(dir.Path(c.name).c_str(), error), 0);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(image.valid, 0);
+        EXPECT_EQ(image.red, nullptr);
+        EXPECT_EQ(image.dibBits, nullptr);
+    }
+}
+
+TEST_F(ImageFileTest, EightBitTiffSaveKeepsHighBytesAndReloadsAsKindTwo)
+{
+    ImageBuffer image;
+    FillImage(image, 7, 5, [](int32_t x, int32_t y, int c) -> uint16_t {
+        return uint16_t(((x * 30 + y * 7 + c * 50) % 256) << 8 | 0xFF); // low byte dropped on save
+    });
+    image.kind = 2;
+    const std::string path = dir.Path("eight.tif");
+    ASSERT_TRUE(image.Save(path.c_str(), 0));
+    ImageBuffer back;
+    std::string error;
+    ASSERT_EQ(back.Load(path.c_str(), error), 1) << error;
+    EXPECT_EQ(back.kind, 2);
+    ASSERT_EQ(back.width, 7);
+    ASSERT_EQ(back.height, 5);
+    for (int32_t y = 0; y < 5; ++y)
+        for (int32_t x = 0; x < 7; ++x) {
+            ASSERT_EQ(back.RedAt(x, y), image.RedAt(x, y) & 0xFF00);
+            ASSERT_EQ(back.GreenAt(x, y), image.GreenAt(x, y) & 0xFF00);
+            ASSERT_EQ(back.BlueAt(x, y), image.BlueAt(x, y) & 0xFF00);
+        }
+}
+
+TEST_F(ImageFileTest, JpegQualityLevelsReachTheEncoder)
+{
+    ImageBuffer image;
+    FillPattern(image, 64, 64);
+    image.kind = 1;
+    std::vector<uintmax_t> sizes;
+    for (int32_t quality : {1, 3, 5, 0}) {
+        const std::string path = dir.Path("q" + std::to_string(quality) + ".jpg");
+        ASSERT_TRUE(image.Save(path.c_str(), quality));
+        sizes.push_back(std::filesystem::file_size(path));
+    }
+    EXPECT_LT(sizes[0], sizes[1]);
+    EXPECT_LT(sizes[1], sizes[2]);
+    EXPECT_EQ(sizes[2], sizes[3]); // quality 0 is the window's: the same as 5
+    ImageBuffer back;
+    std::string error;
+    ASSERT_EQ(back.Load(dir.Path("q5.jpg").c_str(), error), 1);
+    EXPECT_EQ(back.kind, 1);
+    EXPECT_NEAR(back.RedAt(10, 10), image.RedAt(10, 10), 6 * 256);
+}
+
+TEST_F(ImageFileTest, SaveWritesNothingForEmptyBufferOrUnknownKind)
+{
+    ImageBuffer empty;
+    empty.kind = 1;
+    EXPECT_FALSE(empty.Save(dir.Path("empty.jpg").c_str(), 5));
+    for (int32_t kind : {0, 4, -1}) {
+        SCOPED_TRACE(kind);
+        ImageBuffer image;
+        FillPattern(image, 4, 4);
+        image.kind = kind;
+        EXPECT_FALSE(image.Save(dir.Path("k.jpg").c_str(), 5));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(ImageFileTest, FailedSaveLeavesTheOldFileByteForByte)
+{
+    ImageBuffer image;
+    FillPattern(image, 16, 16);
+    image.kind = 1;
+
+    // Folders that cannot hold the file, even for root.
+    WriteWholeFile(dir.Path("plain"), "x");
+    for (const std::string& target : {dir.Path("no/such/folder/out.jpg"), dir.Path("plain/out.jpg")}) {
+        SCOPED_TRACE(target);
+        EXPECT_FALSE(image.Save(target.c_str(), 5));
+    }
+
+    // A folder in the target's place cannot be replaced.
+    std::filesystem::create_directory(dir.Path("taken.jpg"));
+    EXPECT_FALSE(image.Save(dir.Path("taken.jpg").c_str(), 5));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path("taken.jpg")));
+
+    // An existing photo is replaced whole, and nothing is left beside it.
+    const std::string photo = dir.Path("photo.jpg");
+    WriteWholeFile(photo, "old bytes");
+    ASSERT_TRUE(image.Save(photo.c_str(), 5));
+    EXPECT_NE(ReadWholeFile(photo), "old bytes");
+    size_t entries = 0;
+    for (auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 3u); // plain, taken.jpg, photo.jpg
+}
+
+} // namespace
