@@ -3,14 +3,13 @@
 #include <QPaintEvent>
 #include <QSizeGrip>
 
+#include "platform/device_context.h"
 #include "platform/surface.h"
+#include "platform/system_colours.h"
 #include "platform/window_impl.h"
 
 namespace {
 
-constexpr ColorRef kFace = Rgb(192, 192, 192);
-constexpr ColorRef kShadow = Rgb(128, 128, 128);
-constexpr ColorRef kHighlight = Rgb(255, 255, 255);
 constexpr int32_t kGripSize = 13;
 constexpr int32_t kPartTop = 2; // the parts start below a 2-pixel band
 constexpr int32_t kPartGap = 2;
@@ -38,7 +37,7 @@ StatusBar::~StatusBar() = default;
 bool StatusBar::Create(uint32_t style, const Rect& rect, Window* parent, uint32_t id)
 {
     WindowClass windowClass;
-    windowClass.background = kFace;
+    windowClass.background = GetSystemColour(SystemColour::ButtonFace);
     if (!Window::Create(windowClass, "", style | kWsChild, rect, parent, id))
         return false;
     if (style & kSbarsSizeGrip) {
@@ -117,21 +116,35 @@ void StatusBar::PlaceGrip()
 
 void StatusBar::OnPaint()
 {
+    const ColorRef face = GetSystemColour(SystemColour::ButtonFace);
+    const ColorRef shadow = GetSystemColour(SystemColour::ButtonShadow);
+    const ColorRef highlight = GetSystemColour(SystemColour::ButtonHighlight);
     BeginPaint();
     Surface& s = ClientSurface();
     const Rect client = GetClientRect();
-    s.Fill(client, kFace);
+    s.Fill(client, face);
     for (int i = 0; i < PartCount(); ++i) {
         const Rect r = PartRect(i);
         if (r.IsEmpty() || (parts[size_t(i)].type & kSbtNoBorders))
             continue;
         const bool popOut = parts[size_t(i)].type & kSbtPopOut;
-        const ColorRef topLeft = popOut ? kHighlight : kShadow;
-        const ColorRef bottomRight = popOut ? kShadow : kHighlight;
+        const ColorRef topLeft = popOut ? highlight : shadow;
+        const ColorRef bottomRight = popOut ? shadow : highlight;
         s.Fill(Rect{r.left, r.top, r.right, r.top + 1}, topLeft);
         s.Fill(Rect{r.left, r.top, r.left + 1, r.bottom}, topLeft);
         s.Fill(Rect{r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
         s.Fill(Rect{r.right - 1, r.top, r.right, r.bottom}, bottomRight);
+    }
+    for (int i = 0; i < PartCount(); ++i) {
+        const std::string& text = parts[size_t(i)].text;
+        if (text.empty())
+            continue;
+        const Rect r = PartRect(i);
+        const Rect inside{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+        DeviceContext dc(&s, inside);
+        dc.SetBkMode(BackgroundMode::Transparent);
+        dc.SetTextColor(GetSystemColour(SystemColour::ButtonText));
+        dc.TextOut(r.left + 3, r.top + 2, text);
     }
     if (grip) {
         // Three etched diagonal stripes in the corner: a highlight line
@@ -141,7 +154,7 @@ void StatusBar::OnPaint()
             const int32_t first = 4 * stripe + 2;
             for (int line = 0; line < 3; ++line) {
                 const int32_t d = first + line;
-                const ColorRef colour = line == 0 ? kHighlight : kShadow;
+                const ColorRef colour = line == 0 ? highlight : shadow;
                 for (int32_t i = 0; i <= d; ++i)
                     s.SetPixel(x - i, y - (d - i), colour);
             }

@@ -12,6 +12,7 @@
 
 #include "platform/mouse_flags.h"
 #include "platform/qt_key_map.h"
+#include "platform/system_colours.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_impl.h"
 #include "platform/window_metrics.h"
@@ -59,12 +60,6 @@ QColor ToQColor(ColorRef c)
     return QColor(RedOf(c), GreenOf(c), BlueOf(c));
 }
 
-// The frame parts of the classic look that the host draws itself.
-constexpr ColorRef kFace = Rgb(192, 192, 192);
-constexpr ColorRef kShadow = Rgb(128, 128, 128);
-constexpr ColorRef kHighlight = Rgb(255, 255, 255);
-constexpr ColorRef kDarkShadow = Rgb(64, 64, 64);
-constexpr ColorRef kLight = Rgb(223, 223, 223);
 
 uint32_t MouseFlags(const QMouseEvent& e)
 {
@@ -190,7 +185,7 @@ void WindowImpl::Layout(bool notify)
         }
     }
 
-    if (notify && (clientSize.cx != cw || clientSize.cy != ch) && sizeDepth < 8) {
+    if (notify && !creating && (clientSize.cx != cw || clientSize.cy != ch) && sizeDepth < 8) {
         clientSize = Size{cw, ch};
         DispatchScope scope;
         ++sizeDepth;
@@ -414,7 +409,7 @@ WindowHost::WindowHost(WindowImpl* owner, QWidget* parent, Qt::WindowFlags flags
     : QWidget(parent, flags), impl(owner)
 {
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ToQColor(kFace));
+    palette.setColor(QPalette::Window, ToQColor(GetSystemColour(SystemColour::ButtonFace)));
     setPalette(palette);
     setAutoFillBackground(true);
 }
@@ -456,8 +451,8 @@ void WindowHost::paintEvent(QPaintEvent* event)
     if ((impl->style & kWsBorder) && !impl->TopLevel())
         frame(Rgb(0, 0, 0), Rgb(0, 0, 0));
     if (impl->exStyle & kWsExClientEdge) {
-        frame(kShadow, kHighlight);
-        frame(kDarkShadow, kLight);
+        frame(GetSystemColour(SystemColour::ButtonShadow), GetSystemColour(SystemColour::ButtonHighlight));
+        frame(GetSystemColour(SystemColour::DarkShadow3D), GetSystemColour(SystemColour::Light3D));
     }
 }
 
@@ -676,7 +671,13 @@ bool Window::CreateEx(uint32_t exStyle, const WindowClass& windowClass, const st
 
     std::weak_ptr<int> alive = d->token;
     DispatchScope scope;
-    if (OnCreate(cs) == -1) {
+    // Size changes during creation are reported once, by the first size
+    // notification right after it.
+    d->creating = true;
+    const int created = OnCreate(cs);
+    if (!alive.expired())
+        d->creating = false;
+    if (created == -1) {
         if (!alive.expired() && impl->created)
             DestroyWindow();
         return false;
@@ -1013,6 +1014,12 @@ void Window::UpdateWindow()
     for (Window* child : children)
         if (child->impl->created && !child->impl->invalid.IsEmpty())
             child->UpdateWindow();
+}
+
+void Window::ShowOnScreen(const Rect& area)
+{
+    if (impl->client && !area.IsEmpty())
+        impl->client->update(QRect(area.left, area.top, area.Width(), area.Height()));
 }
 
 void Window::ScrollWindow(int32_t dx, int32_t dy)

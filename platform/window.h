@@ -99,6 +99,9 @@ public:
     bool GetUpdateRect(Rect* rect) const;
     // Paints at once when something is invalid.
     void UpdateWindow();
+    // Brings a part of the surface drawn outside any handler to the screen
+    // (drawing inside handlers gets there by itself).
+    void ShowOnScreen(const Rect& area);
     // Moves the client pixels by (dx, dy) and invalidates, with erasing, what
     // was uncovered.
     void ScrollWindow(int32_t dx, int32_t dy);
@@ -161,5 +164,6 @@ protected:
 
 private:
     friend struct WindowImpl;
+    friend class PaintDC;
     std::unique_ptr<WindowImpl> impl;
 };

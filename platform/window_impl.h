@@ -42,6 +42,7 @@ struct WindowImpl {
     QSize hostSize;          // the host's size as last placed or resized
     Size clientSize{-1, -1}; // as last reported through OnSize
     int sizeDepth = 0;
+    bool creating = false;
 
     Rect invalid;            // the update rectangle, empty when nothing is invalid
     bool erasePending = false;
