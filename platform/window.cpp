@@ -77,6 +77,14 @@ uint32_t MouseFlags(const QMouseEvent& e)
     return flags;
 }
 
+// Whether the desktop lets a window grab the mouse (the headless ones do not;
+// the capture then only routes this program's own events).
+bool CanGrabMouse()
+{
+    const QString name = QGuiApplication::platformName();
+    return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
+}
+
 Qt::CursorShape ToQtCursor(CursorShape shape)
 {
     switch (shape) {
@@ -1066,7 +1074,7 @@ Window* Window::SetCapture()
     g_capture = this;
     if (before && before->impl->client && QWidget::mouseGrabber() == before->impl->client)
         before->impl->client->releaseMouse();
-    if (impl->client && impl->client->isVisible())
+    if (impl->client && impl->client->isVisible() && CanGrabMouse())
         impl->client->grabMouse();
     if (before) {
         DispatchScope scope;
