@@ -160,6 +160,12 @@ TEST_F(ImageFileTest, RefusedFilesLeaveTheBufferEmpty)
     ASSERT_TRUE(SaveBitmap(MakeKnownColours(), FIF_PNG, dir.Path("whole.png")));
     const std::string whole = ReadWholeFile(dir.Path("whole.png"));
     WriteWholeFile(dir.Path("truncated.png"), whole.substr(0, whole.size() / 2));
+    ImageBuffer photo;
+    FillPattern(photo, 64, 64);
+    photo.kind = 1;
+    ASSERT_TRUE(photo.Save(dir.Path("whole.jpg").c_str(), 5));
+    const std::string jpeg = ReadWholeFile(dir.Path("whole.jpg"));
+    WriteWholeFile(dir.Path("truncated.jpg"), jpeg.substr(0, jpeg.size() / 2));
     WriteWholeFile(dir.Path("text.txt"), "Radius=2.000\nIntensity=2.000\n");
     WriteWholeFile(dir.Path("empty.jpg"), "");
     WriteWholeFile(dir.Path("huge.png"), PngClaimingSize(65535, 65535));
@@ -171,6 +177,7 @@ TEST_F(ImageFileTest, RefusedFilesLeaveTheBufferEmpty)
         {"grey.png", "Unsupported format"},     {"palette.png", "Unsupported format"},
         {"rgba.png", "Unsupported format"},     {"rgb48.png", "Unsupported format"},
         {"truncated.png", "Unsupported format"}, {"huge.png", "Unsupported format"},
+        {"truncated.jpg", "Unsupported format"},
         {"text.txt", "Unknown image type"},     {"empty.jpg", "Unknown image type"},
         {"missing.jpg", "Unknown image type"},
     };
