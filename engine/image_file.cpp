@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "engine/image_buffer.h"
+#include "engine/parallel_rows.h"
 #include "foundation/replace_file.h"
 
 namespace {
@@ -112,16 +113,7 @@ int32_t ImageBuffer::Load(const char* path, std::string& errorText)
             const int32_t blueByte = MaskToByteOffset(FreeImage_GetBlueMask(bmp), 24);
             if (redByte >= 0 && greenByte >= 0 && blueByte >= 0 && w * h <= kMaxPixels &&
                 Allocate(int32_t(w), int32_t(h), 100000)) {
-                for (int32_t i = 0; i < height; ++i) {
-                    const BYTE* line = FreeImage_GetScanLine(bmp, height - 1 - i);
-                    const size_t row = size_t(i) * size_t(width);
-                    for (int32_t j = 0; j < width; ++j) {
-                        const BYTE* pixel = line + 3 * j;
-                        red[row + j] = uint16_t(pixel[redByte] << 8);
-                        green[row + j] = uint16_t(pixel[greenByte] << 8);
-                        blue[row + j] = uint16_t(pixel[blueByte] << 8);
-                    }
-                }
+                CopyFromBitmap(bmp, redByte, greenByte, blueByte);
             }
         }
     }
@@ -130,25 +122,53 @@ int32_t ImageBuffer::Load(const char* path, std::string& errorText)
         errorText = kUnsupported;
         return 0;
     }
-    RefreshDib();
     return 1;
+}
+
+void ImageBuffer::CopyFromBitmap(FIBITMAP* bitmap, int32_t redByte, int32_t greenByte, int32_t blueByte)
+{
+    // In the library's usual layout the display bitmap is the library's own
+    // pixel bytes, row for row; only the planes need a pass per sample.
+    const bool usualLayout = redByte == 2 && greenByte == 1 && blueByte == 0;
+    ParallelRows(height, width, [&](int32_t firstRow, int32_t endRow) -> bool {
+        for (int32_t i = firstRow; i < endRow; ++i) {
+            const BYTE* line = FreeImage_GetScanLine(bitmap, height - 1 - i);
+            const size_t row = size_t(i) * size_t(width);
+            uint16_t* r = red + row;
+            uint16_t* g = green + row;
+            uint16_t* b = blue + row;
+            if (usualLayout) {
+                for (int32_t j = 0; j < width; ++j) {
+                    b[j] = uint16_t(line[3 * j + 0] << 8);
+                    g[j] = uint16_t(line[3 * j + 1] << 8);
+                    r[j] = uint16_t(line[3 * j + 2] << 8);
+                }
+                std::memcpy(dibBits + size_t(height - 1 - i) * size_t(stride), line, size_t(width) * 3);
+            } else {
+                for (int32_t j = 0; j < width; ++j) {
+                    r[j] = uint16_t(line[3 * j + redByte] << 8);
+                    g[j] = uint16_t(line[3 * j + greenByte] << 8);
+                    b[j] = uint16_t(line[3 * j + blueByte] << 8);
+                }
+            }
+        }
+        return true;
+    });
+    if (!usualLayout)
+        RefreshDib();
 }
 
 bool ImageBuffer::SaveThroughLibrary(const std::string& tempPath, int32_t quality) const
 {
-    LibraryBitmap bitmap(FreeImage_Allocate(width, height, 24, 0xFF0000, 0x00FF00, 0x0000FF));
+    // The display bitmap already holds what the library writes: bottom-up
+    // rows of blue, green, red, each the high byte of its sample (the low
+    // byte is dropped, with no rounding). The library takes it as it stands,
+    // without a copy.
+    LibraryBitmap bitmap(FreeImage_ConvertFromRawBitsEx(FALSE, dibBits, FIT_BITMAP, width, height, stride, 24,
+                                                        FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK,
+                                                        FALSE));
     if (!bitmap.get())
         return false;
-    for (int32_t i = 0; i < height; ++i) {
-        BYTE* line = FreeImage_GetScanLine(bitmap.get(), height - 1 - i);
-        const size_t row = size_t(i) * size_t(width);
-        for (int32_t j = 0; j < width; ++j) {
-            // Blue, green, red; the low byte of each sample is dropped.
-            line[3 * j + 0] = BYTE(blue[row + j] >> 8);
-            line[3 * j + 1] = BYTE(green[row + j] >> 8);
-            line[3 * j + 2] = BYTE(red[row + j] >> 8);
-        }
-    }
     const BOOL written = kind == 1
                              ? FreeImage_Save(FIF_JPEG, bitmap.get(), tempPath.c_str(), JpegFlagForQuality(quality))
                              : FreeImage_Save(FIF_TIFF, bitmap.get(), tempPath.c_str(), 0);
