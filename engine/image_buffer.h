@@ -63,7 +63,9 @@ public:
     // above kMaxPixels, or when memory cannot be had.
     bool Create(int32_t w, int32_t h) { return Allocate(w, h, 10000); }
 
-    // Writes the image as an uncompressed 16-bit little-endian TIFF.
+    // Writes the image as an uncompressed 16-bit little-endian TIFF of one
+    // strip, replacing an existing file only whole. True only when the whole
+    // file was written; an image whose file would pass 4 GiB is refused.
     bool WriteTiff16(const char* path) const;
 
     // --- fields ---
@@ -91,6 +93,10 @@ private:
     // Allocates planes and display bitmap for w x h and fills the header.
     // On failure the buffer stays empty and the answer is false.
     bool Allocate(int32_t w, int32_t h, int32_t pelsPerMeter);
+
+    // Fills the buffer from the program's own TIFF reader; false, with the
+    // buffer empty, when the reader refuses the file.
+    bool LoadOwnTiff(const char* path);
 
     bool SaveThroughLibrary(const std::string& tempPath, int32_t quality) const;
 };
