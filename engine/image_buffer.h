@@ -68,7 +68,9 @@ public:
     // above kMaxPixels, or when memory cannot be had.
     bool Create(int32_t w, int32_t h) { return Allocate(w, h, 10000); }
 
-    // Writes the image as an uncompressed 16-bit little-endian TIFF.
+    // Writes the image as an uncompressed 16-bit little-endian TIFF of one
+    // strip, replacing an existing file only whole. True only when the whole
+    // file was written; an image whose file would pass 4 GiB is refused.
     bool WriteTiff16(const char* path) const;
 
     // --- fields ---
@@ -100,6 +102,10 @@ private:
     // Fills planes and display bitmap from a 24-bit library bitmap of this
     // size whose channels lie at the given byte indices.
     void CopyFromBitmap(FIBITMAP* bitmap, int32_t redByte, int32_t greenByte, int32_t blueByte);
+
+    // Fills the buffer from the program's own TIFF reader; false, with the
+    // buffer empty, when the reader refuses the file.
+    bool LoadOwnTiff(const char* path);
 
     bool SaveThroughLibrary(const std::string& tempPath, int32_t quality) const;
 };

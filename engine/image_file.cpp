@@ -1,4 +1,5 @@
-// Loading and saving an ImageBuffer through the image library.
+// Loading and saving an ImageBuffer: the image library, and the program's own
+// TIFF reader first for a TIFF; saving kind 3 goes to WriteTiff16.
 
 #include <FreeImage.h>
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "engine/image_buffer.h"
 #include "engine/parallel_rows.h"
+#include "engine/tiff_reader.h"
 #include "foundation/replace_file.h"
 
 namespace {
@@ -94,12 +96,17 @@ int32_t ImageBuffer::Load(const char* path, std::string& errorText)
         return 0;
     }
 
-    if (format == FIF_JPEG)
+    // A TIFF goes to the program's own reader first; one that it refuses
+    // goes on to the library without a message.
+    if (format == FIF_TIFF)
+        LoadOwnTiff(path);
+
+    if (!valid && format == FIF_JPEG)
         kind = 1;
-    else if (format == FIF_TIFF)
+    else if (!valid && format == FIF_TIFF)
         kind = 2;
 
-    if (SizeIsAcceptable(format, path)) {
+    if (!valid && SizeIsAcceptable(format, path)) {
         EarlyEndWatch watch;
         LibraryBitmap bitmap(FreeImage_Load(format, path, 0));
         FIBITMAP* bmp = watch.Seen() ? nullptr : bitmap.get();
@@ -156,6 +163,20 @@ void ImageBuffer::CopyFromBitmap(FIBITMAP* bitmap, int32_t redByte, int32_t gree
     });
     if (!usualLayout)
         RefreshDib();
+}
+
+bool ImageBuffer::LoadOwnTiff(const char* path)
+{
+    QRMtiffreader reader(path);
+    if (!reader.loaded || !Allocate(reader.width, reader.height, 100000))
+        return false;
+    const size_t bytes = size_t(width) * size_t(height) * sizeof(uint16_t);
+    std::memcpy(red, reader.red, bytes);
+    std::memcpy(green, reader.green, bytes);
+    std::memcpy(blue, reader.blue, bytes);
+    kind = reader.bitsPerSample == 16 ? 3 : 2;
+    RefreshDib();
+    return true;
 }
 
 bool ImageBuffer::SaveThroughLibrary(const std::string& tempPath, int32_t quality) const

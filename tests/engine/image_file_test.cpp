@@ -11,6 +11,7 @@
 
 #include "tests/support/images.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tiff_files.h"
 
 namespace {
 
@@ -282,6 +283,68 @@ TEST_F(ImageFileTest, FailedSaveLeavesTheOldFileByteForByte)
         ++entries;
     }
     EXPECT_EQ(entries, 3u); // plain, taken.jpg, photo.jpg
+}
+
+TEST_F(ImageFileTest, TiffGoesToTheOwnReaderFirst)
+{
+    ImageBuffer image;
+    FillPattern(image, 6, 5, 11);
+    for (bool little : {true, false}) {
+        SCOPED_TRACE(little ? "II" : "MM");
+        const std::string path = dir.Path("own.tif");
+        for (int bits : {8, 16}) {
+            SCOPED_TRACE(bits);
+            WriteWholeFile(path, RgbTiff(image, bits, little, 2).Bytes());
+            ImageBuffer back;
+            std::string error = "stale";
+            ASSERT_EQ(back.Load(path.c_str(), error), 1);
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(back.kind, bits == 16 ? 3 : 2);
+            const uint16_t mask = bits == 16 ? 0xFFFF : 0xFF00; // 8-bit samples come back x 256
+            for (int32_t y = 0; y < 5; ++y)
+                for (int32_t x = 0; x < 6; ++x) {
+                    ASSERT_EQ(back.RedAt(x, y), image.RedAt(x, y) & mask);
+                    ASSERT_EQ(back.GreenAt(x, y), image.GreenAt(x, y) & mask);
+                    ASSERT_EQ(back.BlueAt(x, y), image.BlueAt(x, y) & mask);
+                }
+        }
+    }
+}
+
+TEST_F(ImageFileTest, TiffThatTheOwnReaderRefusesGoesToTheLibraryWithoutAMessage)
+{
+    // Separate planes: the library reads them, the own reader does not.
+    ImageBuffer image;
+    FillPattern(image, 4, 3, 5);
+    TiffFile planar = RgbTiff(image, 8, true, 3);
+    planar.Set(284, kTiffShort, {2});
+    planar.strips.assign(3, std::string());
+    for (int32_t k = 0; k < 12; ++k) {
+        planar.strips[0].push_back(char(image.red[k] >> 8));
+        planar.strips[1].push_back(char(image.green[k] >> 8));
+        planar.strips[2].push_back(char(image.blue[k] >> 8));
+    }
+    const std::string path = dir.Path("planar.tif");
+    WriteWholeFile(path, planar.Bytes());
+    ImageBuffer back;
+    std::string error = "stale";
+    ASSERT_EQ(back.Load(path.c_str(), error), 1);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(back.kind, 2);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 4; ++x) {
+            ASSERT_EQ(back.RedAt(x, y), image.RedAt(x, y) & 0xFF00);
+            ASSERT_EQ(back.BlueAt(x, y), image.BlueAt(x, y) & 0xFF00);
+        }
+
+    // 12 bits per sample: refused by the own reader, not decoded to 24-bit
+    // RGB by the library either.
+    TiffFile twelve = RgbTiff(image, 16, true, 3);
+    twelve.Set(258, kTiffShort, {12, 12, 12});
+    WriteWholeFile(path, twelve.Bytes());
+    EXPECT_EQ(back.Load(path.c_str(), error), 0);
+    EXPECT_EQ(error, "Unsupported format");
+    EXPECT_EQ(back.kind, 2);
 }
 
 } // namespace
