@@ -306,6 +306,10 @@ TEST_F(ImageFileTest, TiffGoesToTheOwnReaderFirst)
                     ASSERT_EQ(back.RedAt(x, y), image.RedAt(x, y) & mask);
                     ASSERT_EQ(back.GreenAt(x, y), image.GreenAt(x, y) & mask);
                     ASSERT_EQ(back.BlueAt(x, y), image.BlueAt(x, y) & mask);
+                    // The display bitmap shows the loaded samples too.
+                    const uint8_t* shown = back.dibBits + (4 - y) * back.stride + 3 * x;
+                    ASSERT_EQ(shown[0], image.BlueAt(x, y) >> 8);
+                    ASSERT_EQ(shown[2], image.RedAt(x, y) >> 8);
                 }
         }
     }
