@@ -73,6 +73,21 @@ public:
     // file was written; an image whose file would pass 4 GiB is refused.
     bool WriteTiff16(const char* path) const;
 
+    // Replaces the content with a packed 24-bit bottom-up device-independent
+    // bitmap of `length` bytes (header, colour table, pixel rows), as the
+    // clipboard holds it; kind becomes 1. Answers 0, with the buffer empty,
+    // for any other bitmap, a block too short for what its header announces,
+    // or an image above kMaxPixels.
+    int32_t FromDib(const BitmapInfoHeader* header, size_t length);
+
+    // Draws, in one stretch, the part of the display bitmap that the clip
+    // rectangle (device pixels, widened by 4 on every side) touches, with
+    // image pixel (x, y) covering the device area from (originX + x * zoom,
+    // originY + y * zoom), nearest pixel, no blending. Leaves the context in
+    // MapMode::Text and StretchMode::ColorOnColor. Answers the stretch's
+    // result, or 0 when nothing is drawn.
+    int32_t DrawScaled(DeviceContext* dc, int32_t originX, int32_t originY, float zoom, const Rect* clip) const;
+
     // --- fields ---
     int32_t valid = 0;
     int32_t width = 0;
