@@ -145,10 +145,11 @@ void GuiResourcesInit(const int rgb[3], int logEnabled, const char* logDir)
 
     if (!LogStart(logEnabled, logDir)) {
         // This runs before any window or application object can exist, so
-        // the message goes to standard error, as the console reports do.
+        // the message goes to standard error, as the console reports do. A
+        // run that was asked to log and cannot has failed: a non-zero code.
         std::fprintf(stderr, "Error: Could not create log file in %s\n", logDir ? logDir : "");
         std::fflush(stderr);
-        std::exit(0);
+        std::exit(1);
     }
 }
 

@@ -172,7 +172,7 @@ TEST(GuiResourcesLogDeathTest, ALogThatCannotBeCreatedEndsTheProgramWithCodeZero
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const int rgb[3] = {192, 192, 192};
-    EXPECT_EXIT(GuiResourcesInit(rgb, 1, "/nonexistent-tessvale-folder"), testing::ExitedWithCode(0),
+    EXPECT_EXIT(GuiResourcesInit(rgb, 1, "/nonexistent-tessvale-folder"), testing::ExitedWithCode(1),
                 "Could not create log file in /nonexistent-tessvale-folder");
 }
 
