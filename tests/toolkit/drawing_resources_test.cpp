@@ -168,7 +168,7 @@ TEST(GuiResourcesLogTest, OnlyASwitchOfExactlyOneKeepsALog)
     GuiResourcesShutdown();
 }
 
-TEST(GuiResourcesLogDeathTest, ALogThatCannotBeCreatedEndsTheProgramWithCodeZero)
+TEST(GuiResourcesLogDeathTest, ALogThatCannotBeCreatedEndsTheProgramWithCodeOne)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const int rgb[3] = {192, 192, 192};
