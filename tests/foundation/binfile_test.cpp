@@ -10,20 +10,10 @@
 #include <vector>
 
 #include "foundation/log_file.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Spit(const std::string& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary) << content;
-}
 
 // Runs with the log on in its own folder, so that every report can be read
 // back; the reports are the log's lines after its opening banner.
@@ -38,7 +28,7 @@ protected:
 
     std::vector<std::string> Reports() const
     {
-        std::istringstream log(Slurp(logDir.path() + "/log/QDLOG.TXT"));
+        std::istringstream log(ReadWholeFile(logDir.path() + "/log/QDLOG.TXT"));
         std::vector<std::string> lines;
         std::string line;
         while (std::getline(log, line))
@@ -55,8 +45,8 @@ TEST_F(BinfileTest, MisuseIsReportedAndAnsweredAsDocumented)
     const std::string path = dir.Path("data.bin");
     const std::string other = dir.Path("other.bin");
     const std::string missing = dir.Path("missing.bin");
-    Spit(path, "abcdef");
-    Spit(other, "xyz");
+    WriteWholeFile(path, "abcdef");
+    WriteWholeFile(other, "xyz");
     char buffer[4] = {};
     {
         QRMbinfile file;
@@ -98,7 +88,7 @@ TEST_F(BinfileTest, MisuseIsReportedAndAnsweredAsDocumented)
 TEST_F(BinfileTest, BlocksMoveAllOrNothing)
 {
     const std::string path = dir.Path("block.bin");
-    Spit(path, "0123456789");
+    WriteWholeFile(path, "0123456789");
     QRMbinfile file;
     ASSERT_EQ(file.OpenRead(path.c_str()), 1);
 
@@ -128,7 +118,7 @@ TEST_F(BinfileTest, BlocksMoveAllOrNothing)
 TEST_F(BinfileTest, WrittenBlocksReachTheFile)
 {
     const std::string path = dir.Path("written.bin");
-    Spit(path, "old content that is longer");
+    WriteWholeFile(path, "old content that is longer");
     QRMbinfile file;
     ASSERT_EQ(file.OpenWrite(path.c_str()), 1); // emptied
     EXPECT_EQ(file.BlockWrite("abc", 3), 1);
@@ -136,7 +126,7 @@ TEST_F(BinfileTest, WrittenBlocksReachTheFile)
     EXPECT_EQ(file.BlockWrite("def", 2), 1);
     EXPECT_EQ(file.Tell(), 5);
     EXPECT_EQ(file.Close(), 1);
-    EXPECT_EQ(Slurp(path), "abcde");
+    EXPECT_EQ(ReadWholeFile(path), "abcde");
 }
 
 TEST_F(BinfileTest, FailedFlushOnCloseAnswersZero)
@@ -153,7 +143,7 @@ TEST_F(BinfileTest, FailedFlushOnCloseAnswersZero)
 TEST_F(BinfileTest, PositionsPast4GiB)
 {
     const std::string path = dir.Path("small.bin");
-    Spit(path, "abc");
+    WriteWholeFile(path, "abc");
     QRMbinfile file;
     ASSERT_EQ(file.OpenRead(path.c_str()), 1);
     const int64_t far = (int64_t(5) << 30) + 7;

@@ -7,20 +7,10 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Spit(const std::string& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary) << content;
-}
 
 size_t FilesIn(const std::string& folder)
 {
@@ -31,17 +21,17 @@ TEST(ReplaceFileTest, CommitReplacesTheTargetAndKeepsItsPermissions)
 {
     TempDir dir;
     const std::string target = dir.Path("photo.jpg");
-    Spit(target, "old");
+    WriteWholeFile(target, "old");
     chmod(target.c_str(), 0640);
     {
         ReplaceFile replacement(target);
         ASSERT_TRUE(replacement.Ok());
         EXPECT_EQ(std::filesystem::path(replacement.TempPath()).parent_path(), dir.path());
-        Spit(replacement.TempPath(), "new content");
-        EXPECT_EQ(Slurp(target), "old");
+        WriteWholeFile(replacement.TempPath(), "new content");
+        EXPECT_EQ(ReadWholeFile(target), "old");
         EXPECT_TRUE(replacement.Commit());
     }
-    EXPECT_EQ(Slurp(target), "new content");
+    EXPECT_EQ(ReadWholeFile(target), "new content");
     struct stat info {};
     ASSERT_EQ(stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -52,13 +42,13 @@ TEST(ReplaceFileTest, WithoutCommitTheTargetStaysAndTheTemporaryGoes)
 {
     TempDir dir;
     const std::string target = dir.Path("photo.jpg");
-    Spit(target, "old");
+    WriteWholeFile(target, "old");
     {
         ReplaceFile replacement(target);
         ASSERT_TRUE(replacement.Ok());
-        Spit(replacement.TempPath(), "half");
+        WriteWholeFile(replacement.TempPath(), "half");
     }
-    EXPECT_EQ(Slurp(target), "old");
+    EXPECT_EQ(ReadWholeFile(target), "old");
     EXPECT_EQ(FilesIn(dir.path()), 1u);
 }
 
@@ -70,7 +60,7 @@ TEST(ReplaceFileTest, NewFileGetsOrdinaryPermissions)
     {
         ReplaceFile replacement(target);
         ASSERT_TRUE(replacement.Ok());
-        Spit(replacement.TempPath(), "x");
+        WriteWholeFile(replacement.TempPath(), "x");
         EXPECT_TRUE(replacement.Commit());
     }
     umask(old);
@@ -96,15 +86,15 @@ TEST(ReplaceFileTest, FailedRenameLeavesTheTargetAlone)
     // A folder in the target's place cannot be replaced by a file.
     const std::string target = dir.Path("taken");
     std::filesystem::create_directory(target);
-    Spit(target + "/inside", "keep");
+    WriteWholeFile(target + "/inside", "keep");
     {
         ReplaceFile replacement(target);
         ASSERT_TRUE(replacement.Ok());
-        Spit(replacement.TempPath(), "x");
+        WriteWholeFile(replacement.TempPath(), "x");
         EXPECT_FALSE(replacement.Commit());
     }
     EXPECT_TRUE(std::filesystem::is_directory(target));
-    EXPECT_EQ(Slurp(target + "/inside"), "keep");
+    EXPECT_EQ(ReadWholeFile(target + "/inside"), "keep");
     EXPECT_EQ(FilesIn(dir.path()), 1u);
 }
 

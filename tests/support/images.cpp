@@ -44,14 +44,3 @@ bool SamePlanes(const ImageBuffer& a, const ImageBuffer& b)
     return std::memcmp(a.red, b.red, n) == 0 && std::memcmp(a.green, b.green, n) == 0 &&
            std::memcmp(a.blue, b.blue, n) == 0;
 }
-
-std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteWholeFile(const std::string& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary) << content;
-}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/image_buffer.h"
+#include "tests/support/files.h"
 
 // Small images that the tests make themselves.
 
@@ -20,6 +21,3 @@ void FillPattern(ImageBuffer& image, int32_t w, int32_t h, uint32_t seed = 1);
 // True when both buffers are valid, of one size, and equal sample for sample.
 bool SamePlanes(const ImageBuffer& a, const ImageBuffer& b);
 
-// The whole content of a file, or "" when it cannot be read.
-std::string ReadWholeFile(const std::string& path);
-void WriteWholeFile(const std::string& path, const std::string& content);
