@@ -86,9 +86,16 @@ uint16_t ImageBuffer::BlueAt(int32_t column, int32_t row) const
 
 void ImageBuffer::RefreshDib()
 {
+    RefreshDibRows(0, height);
+}
+
+void ImageBuffer::RefreshDibRows(int32_t firstRow, int32_t endRow)
+{
     if (!valid)
         return;
-    for (int32_t y = 0; y < height; ++y) {
+    firstRow = std::max(firstRow, 0);
+    endRow = std::min(endRow, height);
+    for (int32_t y = firstRow; y < endRow; ++y) {
         const size_t first = size_t(y) * size_t(width);
         const uint16_t* r = red + first;
         const uint16_t* g = green + first;
