@@ -42,6 +42,9 @@ public:
     // Rewrites every display-bitmap pixel from the planes.
     void RefreshDib();
 
+    // Rewrites the display-bitmap pixels of image rows [firstRow, endRow).
+    void RefreshDibRows(int32_t firstRow, int32_t endRow);
+
     // Becomes a w x h image holding the source's region at (x, y); pixels
     // outside the source are black. An empty source, or w or h below 1,
     // leaves this buffer empty.

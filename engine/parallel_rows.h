@@ -36,25 +36,33 @@ inline int32_t WorkerCount()
     return std::max(count, 1);
 }
 
-// Runs task(firstRow, endRow) -> bool over strips that cover rows [0, rows)
-// of an image `columns` pixels wide, and waits for all of them. The answer is
-// false when any strip answered false (it could not get its scratch memory).
-// A thread that cannot be started leaves its strip to the calling thread.
-template <typename Task>
-bool ParallelRows(int32_t rows, int32_t columns, const Task& task)
+// How many strips a call over `rows` rows of `columns` pixels uses.
+inline int32_t StripCount(int32_t rows, int32_t columns)
 {
     if (rows <= 0 || columns <= 0)
-        return true;
+        return 0;
     const int64_t pixels = int64_t(rows) * int64_t(columns);
-    const int32_t strips = int32_t(std::min<int64_t>({pixels / kMinPixelsPerTask, rows, WorkerCount()}));
-    if (strips <= 1)
-        return task(0, rows);
+    return int32_t(std::max<int64_t>(1, std::min<int64_t>({pixels / kMinPixelsPerTask, rows, WorkerCount()})));
+}
+
+// Runs task(strip, firstRow, endRow) -> bool for `strips` strips that cover
+// rows [0, rows) in order, and waits for all of them. The answer is false
+// when any strip answered false (it could not get its scratch memory). A
+// thread that cannot be started leaves its strip to the calling thread.
+template <typename Task>
+bool ParallelStrips(int32_t rows, int32_t strips, const Task& task)
+{
+    strips = std::min(strips, kMaxWorkers);
+    if (rows <= 0 || strips <= 0)
+        return true;
+    if (strips == 1)
+        return task(0, 0, rows);
 
     std::atomic<bool> ok{true};
     auto runStrip = [&](int32_t i) {
         const int32_t first = int32_t(int64_t(rows) * i / strips);
         const int32_t end = int32_t(int64_t(rows) * (i + 1) / strips);
-        if (!task(first, end))
+        if (!task(i, first, end))
             ok.store(false);
     };
     std::thread workers[kMaxWorkers];
@@ -70,4 +78,13 @@ bool ParallelRows(int32_t rows, int32_t columns, const Task& task)
         if (workers[i].joinable())
             workers[i].join();
     return ok.load();
+}
+
+// Runs task(firstRow, endRow) -> bool over the strips of an image `columns`
+// pixels wide, as ParallelStrips does.
+template <typename Task>
+bool ParallelRows(int32_t rows, int32_t columns, const Task& task)
+{
+    return ParallelStrips(rows, StripCount(rows, columns),
+                          [&](int32_t, int32_t first, int32_t end) { return task(first, end); });
 }

@@ -1,0 +1,393 @@
+// ImageBuffer::Sharpen: the edge-weighted, halo-limited, iterative unsharp
+// filter on the intensity of each pixel.
+//
+// Only two whole planes are kept: the source intensity and the dilated edge
+// strength, whose largest value must be known before any pixel is updated.
+// The blur and the local extremes are worked out tile row by tile row, right
+// before the update uses them; every step is the same integer arithmetic as
+// a whole-plane pass, so the result is the same sample for sample.
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include "engine/blur_rows.h"
+#include "engine/column_tiles.h"
+#include "engine/disk_filter.h"
+#include "engine/disk_rows.h"
+#include "engine/gauss_kernel.h"
+#include "engine/image_buffer.h"
+#include "engine/parallel_rows.h"
+#include "engine/scratch_buffer.h"
+#include "engine/sobel_magnitude.h"
+#include "engine/vector_clones.h"
+
+namespace {
+
+// Truncation toward zero into a 32-bit integer. Values beyond the range (a
+// huge intensity or control from the command line) saturate, and a value
+// that is not a number gives 0, where a plain conversion would be undefined.
+int32_t TruncateSaturated(double v)
+{
+    if (v != v)
+        return 0;
+    if (v >= 2147483647.0)
+        return INT32_MAX;
+    if (v <= -2147483648.0)
+        return INT32_MIN;
+    return int32_t(v);
+}
+
+// A disk radius from a product of parameters: rounded down, 0 when negative
+// or not a number; the disk filters cap it at their largest radius.
+int32_t DiskRadiusFor(double v)
+{
+    if (!(v >= 0.0))
+        return 0;
+    if (v >= double(DiskShape::kMaxRadius))
+        return DiskShape::kMaxRadius;
+    return int32_t(v);
+}
+
+// The per-pixel update of the intensity. It reads nothing but the planes at
+// the pixel, so all iterations of a pixel run at once.
+class IntensityUpdate {
+public:
+    IntensityUpdate(const FilterParams& params, const float* edgeWeights)
+        : intensity(double(params.intensity)),
+          control(double(params.control)),
+          keep(1.0 - double(params.control)),
+          edgeWeights(edgeWeights),
+          iterations(params.iterations)
+    {
+    }
+
+    int32_t Iterations() const { return iterations; }
+
+    // The gain of a pixel with dilated edge strength `edge`.
+    double Gain(int32_t edge) const { return edgeWeights ? intensity * double(edgeWeights[edge]) : intensity; }
+
+    // A pixel's intensity after `steps` more iterations from `start`.
+    int32_t Run(int32_t start, int32_t steps, double gain, int32_t blur, int32_t high, int32_t low) const
+    {
+        int32_t current = start;
+        int32_t previous = -1;
+        for (int32_t step = 0; step < steps; ++step) {
+            const int32_t next = Step(current, gain, blur, high, low);
+            if (next == current)
+                break; // every further step keeps it
+            if (next == previous) {
+                // It alternates between two values from here on.
+                const int32_t remaining = steps - step - 1;
+                return remaining % 2 == 0 ? next : current;
+            }
+            previous = current;
+            current = next;
+        }
+        return current;
+    }
+
+    // One iteration of a pixel.
+    int32_t Step(int32_t value, double gain, int32_t blur, int32_t high, int32_t low) const
+    {
+        int32_t v = TruncateSaturated(value + gain * (value - blur));
+        // The upper test comes first: with a control above 1 a value pulled
+        // below the minimum is then blended toward the minimum as well.
+        if (v > high)
+            v = TruncateSaturated(keep * v + control * high);
+        if (v < low)
+            v = TruncateSaturated(keep * v + control * low);
+        return std::clamp(v, 0, 32767);
+    }
+
+    double Keep() const { return keep; }
+    double Control() const { return control; }
+
+private:
+
+    double intensity;
+    double control;
+    double keep;
+    const float* edgeWeights; // null: no edge weighting
+    int32_t iterations;
+};
+
+// The Sobel magnitudes of the intensity, worked out as the dilation reads them.
+class EdgeRows final : public RowSource {
+public:
+    EdgeRows(const uint16_t* intensity, int32_t width, int32_t height)
+        : intensity(intensity), width(width), height(height)
+    {
+    }
+    void Fill(int32_t row, int32_t x0, int32_t x1, int16_t* out) const override
+    {
+        // The dilation reads the magnitudes as signed: 32768 and more never raise it.
+        SobelMagnitudeRow(intensity, width, height, row, x0, x1, reinterpret_cast<uint16_t*>(out));
+    }
+
+private:
+    const uint16_t* intensity;
+    int32_t width;
+    int32_t height;
+};
+
+// One strip's scratch for the last pass: the blur and the extremes of one
+// tile row, and its new intensities.
+struct FinalPassScratch {
+    bool Prepare(const BlurPlan& plan, const DiskShape& high, const DiskShape& low, int32_t width, int32_t height)
+    {
+        const int32_t tile = std::min(width, kTileColumns);
+        return blur.Prepare(plan, tile) && highs.Prepare(high, true, width, height, tile) &&
+               lows.Prepare(low, false, width, height, tile) && blurRow.Reset(size_t(tile)) &&
+               highRow.Reset(size_t(tile)) && lowRow.Reset(size_t(tile)) && newRow.Reset(size_t(tile)) &&
+               gainRow.Reset(size_t(tile)) && divisorRow.Reset(size_t(tile)) && firstRow.Reset(size_t(tile)) &&
+               secondRow.Reset(size_t(tile));
+    }
+
+    BlurRows blur;
+    DiskRows highs;
+    DiskRows lows;
+    ScratchBuffer<uint16_t> blurRow, highRow, lowRow, newRow;
+    ScratchBuffer<double> gainRow, divisorRow;
+    ScratchBuffer<int32_t> firstRow, secondRow;
+};
+
+// TruncateSaturated without branches, for whole rows at a time.
+inline int32_t TruncateSaturatedLane(double v)
+{
+    v = v == v ? v : 0.0;
+    v = v < 2147483647.0 ? v : 2147483647.0;
+    v = v > -2147483648.0 ? v : -2147483648.0;
+    return int32_t(v);
+}
+
+// The row loops below are kept apart, each computing every value of its row
+// unconditionally, so that the compiler can vectorise them: a blend computed
+// only where it is used would be a branch.
+
+// out[i] = value[i] + gain[i] * (value[i] - blur[i]), truncated.
+inline void SharpenedRow(const uint16_t* __restrict value, const double* __restrict gain,
+                         const uint16_t* __restrict blur, int32_t count, int32_t* __restrict out)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t f = value[i];
+        out[i] = TruncateSaturatedLane(f + gain[i] * (f - int32_t(blur[i])));
+    }
+}
+
+// out[i] = keep * v[i] + control * target[i], truncated.
+inline void BlendedRow(const int32_t* __restrict v, const uint16_t* __restrict target, double keep, double control,
+                       int32_t count, int32_t* __restrict out)
+{
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = TruncateSaturatedLane(keep * v[i] + control * int32_t(target[i]));
+}
+
+// v[i] = blended[i] where v[i] lies above high[i].
+inline void PullDownRow(const int32_t* __restrict blended, const uint16_t* __restrict high, int32_t count,
+                        int32_t* __restrict v)
+{
+    for (int32_t i = 0; i < count; ++i)
+        v[i] = v[i] > int32_t(high[i]) ? blended[i] : v[i];
+}
+
+// The final value: blended[i] where v[i] lies below low[i], clamped to
+// 0..32767, into value[]; the answer says whether any value changed.
+inline bool PullUpRow(const int32_t* __restrict v, const int32_t* __restrict blended, const uint16_t* __restrict low,
+                      int32_t count, uint16_t* __restrict value)
+{
+    int32_t changed = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t x = v[i] < int32_t(low[i]) ? blended[i] : v[i];
+        x = x < 0 ? 0 : x > 32767 ? 32767 : x;
+        changed |= x != int32_t(value[i]);
+        value[i] = uint16_t(x);
+    }
+    return changed != 0;
+}
+
+// One iteration of every pixel of a tile row, as IntensityUpdate::Step does
+// it, on the row's values; the answer says whether any pixel changed.
+// `first` and `second` are scratch rows of `count` values.
+TESSVALE_VECTOR_CLONES
+bool StepRow(const double* gain, const uint16_t* blur, const uint16_t* high, const uint16_t* low, double keep,
+             double control, int32_t count, uint16_t* value, int32_t* first, int32_t* second)
+{
+    SharpenedRow(value, gain, blur, count, first);
+    BlendedRow(first, high, keep, control, count, second);
+    PullDownRow(second, high, count, first);
+    // The upper test comes first: with a control above 1 a value pulled
+    // below the minimum is then blended toward the minimum as well.
+    BlendedRow(first, low, keep, control, count, second);
+    return PullUpRow(first, second, low, count, value);
+}
+
+// out[i] = min(65535, sample[i] * after[i] / divisor[i]). The product is
+// below 2^31, and the quotient of integers below 2^53, rounded to double and
+// truncated, is exactly the integer quotient.
+inline void ScaledRow(const uint16_t* __restrict sample, const uint16_t* __restrict after,
+                      const double* __restrict divisor, int32_t count, int32_t* __restrict out)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        const double quotient = double(int32_t(uint32_t(sample[i]) * uint32_t(after[i]))) / divisor[i];
+        out[i] = int32_t(quotient < 65535.0 ? quotient : 65535.0);
+    }
+}
+
+// out[i] = scaled[i] where the old intensity is above 0, else half the new one.
+inline void ChannelRow(const int32_t* __restrict scaled, const uint16_t* __restrict before,
+                       const uint16_t* __restrict after, int32_t count, uint16_t* __restrict out)
+{
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = uint16_t(before[i] > 0 ? scaled[i] : int32_t(after[i] / 2));
+}
+
+// The colour of a tile row: each channel scaled by new over old intensity; a
+// pixel of intensity 0 becomes half its new intensity in every channel, as
+// the filter has always done. `divisor` and `scaled` are scratch rows.
+TESSVALE_VECTOR_CLONES
+void ColourRow(const uint16_t* before, const uint16_t* after, const uint16_t* r, const uint16_t* g,
+               const uint16_t* b, int32_t count, uint16_t* outR, uint16_t* outG, uint16_t* outB, double* divisor,
+               int32_t* scaled)
+{
+    for (int32_t i = 0; i < count; ++i)
+        divisor[i] = before[i] > 0 ? double(before[i]) : 1.0;
+    // Each channel is read whole before it is written, so this works also
+    // when the destination is the source itself.
+    const uint16_t* in[3] = {r, g, b};
+    uint16_t* out[3] = {outR, outG, outB};
+    for (int c = 0; c < 3; ++c) {
+        ScaledRow(in[c], after, divisor, count, scaled);
+        ChannelRow(scaled, before, after, count, out[c]);
+    }
+}
+
+// Iterations run over whole tile rows at first; a pixel still changing after
+// these goes on alone, where fixed points and alternations end it early.
+constexpr int32_t kRowIterations = 4;
+
+} // namespace
+
+bool ImageBuffer::Sharpen(const ImageBuffer& source, const FilterParams& params)
+{
+    if (!valid || !source.valid || width != source.width || height != source.height)
+        return false;
+
+    const int32_t w = width;
+    const int32_t h = height;
+    const size_t count = size_t(w) * size_t(h);
+    ScratchBuffer<uint16_t> intensity(count), dilated(count);
+    if (!intensity || !dilated)
+        return false;
+    uint16_t* I0 = intensity.get();
+    uint16_t* D = dilated.get();
+
+    ParallelRows(h, w, [&](int32_t first, int32_t end) {
+        for (size_t k = size_t(first) * size_t(w); k < size_t(end) * size_t(w); ++k)
+            I0[k] = uint16_t((uint32_t(source.red[k]) + source.green[k] + source.blue[k]) / 6u);
+        return true;
+    });
+
+    // Edge strength: the Sobel magnitude of the intensity, dilated by a disk
+    // of the radius rounded down, and its largest value (at least 1).
+    const DiskMaxFilter dilation(DiskRadiusFor(double(params.radius)));
+    const EdgeRows edges(I0, w, h);
+    std::atomic<int32_t> largestEdge{1};
+    const bool dilatedAll = ParallelRows(h, w, [&](int32_t first, int32_t end) {
+        DiskRows rows;
+        if (!rows.Prepare(dilation, true, w, h, std::min(w, kTileColumns)))
+            return false;
+        uint16_t largest = 0;
+        ForEachColumnTile(w, [&](int32_t x0, int32_t x1) {
+            rows.BeginTile(edges, x0, x1, first);
+            for (int32_t y = first; y < end; ++y) {
+                uint16_t* out = D + size_t(y) * size_t(w) + size_t(x0);
+                rows.Row(y, out);
+                for (int32_t i = 0; i < x1 - x0; ++i)
+                    largest = std::max(largest, out[i]);
+            }
+        });
+        int32_t known = largestEdge.load();
+        while (largest > known && !largestEdge.compare_exchange_weak(known, largest)) {
+        }
+        return true;
+    });
+    if (!dilatedAll)
+        return false;
+    const int32_t maxE = largestEdge.load();
+
+    const GaussKernel kernel(params.radius);
+    BlurPlan plan;
+    if (!plan.Build(kernel, w, h))
+        return false;
+    const int32_t extremesRadius = DiskRadiusFor(double(params.scale) * double(params.radius) + 0.5);
+    const DiskMaxFilter highShape(extremesRadius);
+    const DiskMinFilter lowShape(extremesRadius);
+
+    // Edge weights (i / maxE)^edge, for the values that the dilated plane holds.
+    ScratchBuffer<float> edgeWeights;
+    if (double(params.edge) > 0.01) {
+        if (!edgeWeights.Reset(size_t(maxE) + 1))
+            return false;
+        for (int32_t i = 0; i <= maxE; ++i)
+            edgeWeights.get()[i] = float(std::pow(double(i) / double(maxE), double(params.edge)));
+    }
+    const IntensityUpdate update(params, edgeWeights.get());
+
+    // Every strip's scratch is had before the first pixel of this image is
+    // written, so that a failure leaves it unchanged.
+    const int32_t strips = StripCount(h, w);
+    std::unique_ptr<FinalPassScratch[]> scratch(new (std::nothrow) FinalPassScratch[size_t(strips)]);
+    if (!scratch)
+        return false;
+    for (int32_t i = 0; i < strips; ++i)
+        if (!scratch[size_t(i)].Prepare(plan, highShape, lowShape, w, h))
+            return false;
+
+    const PlaneRows intensityRows(I0, w);
+    ParallelStrips(h, strips, [&](int32_t strip, int32_t first, int32_t end) {
+        FinalPassScratch& s = scratch[size_t(strip)];
+        uint16_t* blurRow = s.blurRow.get();
+        uint16_t* highRow = s.highRow.get();
+        uint16_t* lowRow = s.lowRow.get();
+        uint16_t* newRow = s.newRow.get();
+        double* gainRow = s.gainRow.get();
+        ForEachColumnTile(w, [&](int32_t x0, int32_t x1) {
+            s.blur.BeginTile(I0, x0, x1, first);
+            s.highs.BeginTile(intensityRows, x0, x1, first);
+            s.lows.BeginTile(intensityRows, x0, x1, first);
+            const int32_t n = x1 - x0;
+            for (int32_t y = first; y < end; ++y) {
+                s.blur.Row(y, blurRow);
+                s.highs.Row(y, highRow);
+                s.lows.Row(y, lowRow);
+                const size_t k0 = size_t(y) * size_t(w) + size_t(x0);
+                const uint16_t* before = I0 + k0;
+                const uint16_t* edge = D + k0;
+                for (int32_t i = 0; i < n; ++i) {
+                    gainRow[i] = update.Gain(edge[i]);
+                    newRow[i] = before[i];
+                }
+                const int32_t iterations = update.Iterations();
+                bool moving = true;
+                int32_t done = 0;
+                for (; done < std::min(iterations, kRowIterations) && moving; ++done)
+                    moving = StepRow(gainRow, blurRow, highRow, lowRow, update.Keep(), update.Control(), n, newRow,
+                                     s.firstRow.get(), s.secondRow.get());
+                if (moving && done < iterations) {
+                    for (int32_t i = 0; i < n; ++i)
+                        newRow[i] = uint16_t(update.Run(newRow[i], iterations - done, gainRow[i], blurRow[i],
+                                                        highRow[i], lowRow[i]));
+                }
+                ColourRow(before, newRow, source.red + k0, source.green + k0, source.blue + k0, n, red + k0,
+                          green + k0, blue + k0, s.divisorRow.get(), s.firstRow.get());
+            }
+        });
+        RefreshDibRows(first, end);
+        return true;
+    });
+    return true;
+}
