@@ -315,6 +315,23 @@ TEST(SharpenTest, MemoryThatCannotBeHadLeavesTheDestinationAlone)
     ExpectSameAsReference(source, Params(2.5f));
 }
 
+TEST(SharpenTest, SharpeningAnImageIntoItselfGivesTheSameResult)
+{
+    // The command line sharpens in place, to keep one image fewer in memory:
+    // every source sample is read before its own pixel is written.
+    for (const float radius : {1.0f, 2.0f, 7.3f}) {
+        SCOPED_TRACE(radius);
+        ImageBuffer source, expected, image;
+        FillPattern(source, 320, 210, 4);
+        expected.CopyRegion(source, 0, 0, source.width, source.height);
+        ASSERT_TRUE(expected.Sharpen(source, Params(radius)));
+        image.CopyRegion(source, 0, 0, source.width, source.height);
+        ASSERT_TRUE(image.Sharpen(image, Params(radius)));
+        EXPECT_TRUE(SamePlanes(image, expected));
+        EXPECT_EQ(std::memcmp(image.dibBits, expected.dibBits, size_t(image.stride) * size_t(image.height)), 0);
+    }
+}
+
 TEST(SharpenTest, KeepsKindAndHeader)
 {
     ImageBuffer source, result;

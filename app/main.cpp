@@ -1,0 +1,20 @@
+// Tessvale: sharpens photographs. With a "file=" tag on the command line it
+// runs without a window; otherwise it opens the main window.
+
+#include <cstdio>
+
+#include "app/command_line.h"
+#include "platform/ui.h"
+
+int main(int argc, char** argv)
+{
+    // The raw command line is rebuilt before any Qt object exists.
+    const std::string raw = RawCommandLine(argc, argv);
+    if (IsCommandLineMode(raw)) {
+        std::unique_ptr<Ui> ui = MakeUiForThisSession();
+        return RunCommandLine(raw, *ui);
+    }
+    std::fprintf(stderr, "usage: tessvale \"file=photo.jpg[;save=out.jpg][;radius=2][;intensity=200]"
+                         "[;control=80][;edge=80][;iterations=1][;quality=5]\"\n");
+    return 2;
+}

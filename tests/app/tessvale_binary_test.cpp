@@ -1,0 +1,100 @@
+// Runs the real program with no display, as a script would.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+#include "engine/image_buffer.h"
+#include "tests/support/images.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Outcome {
+    int exitCode;
+    std::string errors; // what reached standard error
+    std::string output; // what reached standard output
+};
+
+Outcome RunTessvale(const TempDir& dir, const std::string& argument)
+{
+    const std::string errors = dir.Path("stderr.txt"), output = dir.Path("stdout.txt");
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(TESSVALE_BINARY) + "' '" +
+                                argument + "' >'" + output + "' 2>'" + errors + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(errors), ReadWholeFile(output)};
+}
+
+class TessvaleBinaryTest : public testing::Test {
+protected:
+    TempDir dir;
+};
+
+TEST_F(TessvaleBinaryTest, SharpensAJpegInPlaceQuietly)
+{
+    ImageBuffer image;
+    FillPattern(image, 64, 48);
+    image.kind = 1;
+    const std::string photo = dir.Path("photo.jpg");
+    ASSERT_TRUE(image.Save(photo.c_str(), 5));
+    const std::string before = ReadWholeFile(photo);
+
+    const Outcome run = RunTessvale(dir, "file=" + photo + ";radius=3");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.output, "");
+    EXPECT_NE(ReadWholeFile(photo), before);
+}
+
+TEST_F(TessvaleBinaryTest, FileThatDoesNotLoadIsReportedOnStandardErrorAlone)
+{
+    // A TIFF cut short makes the image library's decoder complain on
+    // standard error; only the program's own message may show.
+    ImageBuffer image;
+    FillPattern(image, 40, 30);
+    image.kind = 2;
+    ASSERT_TRUE(image.Save(dir.Path("whole.tif").c_str(), 5));
+    const std::string tiff = ReadWholeFile(dir.Path("whole.tif"));
+    WriteWholeFile(dir.Path("cut.tif"), tiff.substr(0, tiff.size() / 2));
+    WriteWholeFile(dir.Path("broken.jpg"), "\xFF\xD8\xFF garbage");
+
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"broken.jpg", "Tessvale: Unsupported format\n"},
+        {"cut.tif", "Tessvale: Unsupported format\n"},
+        {"nothing-here.jpg", "Tessvale: Unknown image type\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = ReadWholeFile(dir.Path(c.name));
+        const Outcome run = RunTessvale(dir, std::string("file=") + dir.Path(c.name));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.errors, c.message);
+        EXPECT_EQ(ReadWholeFile(dir.Path(c.name)), before);
+    }
+}
+
+TEST_F(TessvaleBinaryTest, UnwritableOutputIsReported)
+{
+    ImageBuffer image;
+    FillPattern(image, 16, 16);
+    image.kind = 1;
+    ASSERT_TRUE(image.Save(dir.Path("in.jpg").c_str(), 5));
+    const std::string target = dir.Path("missing-folder/out.jpg");
+    const Outcome run = RunTessvale(dir, "file=" + dir.Path("in.jpg") + ";save=" + target);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "Tessvale: Could not save the image to '" + target + "'\n");
+}
+
+TEST_F(TessvaleBinaryTest, WithoutTagsItShowsUsageAndExitsWithTwo)
+{
+    const Outcome run = RunTessvale(dir, "--help");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("usage: tessvale"), std::string::npos);
+}
+
+} // namespace
