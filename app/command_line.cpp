@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <new>
 
 #include "app/number_text.h"
 #include "engine/image_buffer.h"
@@ -173,42 +172,44 @@ int RunCommandLine(const std::string& raw, Ui& ui)
         return 1;
     }
 
+    // Whatever goes wrong in the image work is reported once, after the
+    // wait cursor is gone.
+    std::string failure;
+    unsigned failureStyle = MessageStyle::IconWarning;
     try {
-        std::string failure;
+        WaitCursor wait(ui);
+        ImageLibrarySession library;
+        ImageBuffer image;
+        std::string loadError;
+        int32_t loaded;
         {
-            WaitCursor wait(ui);
-            ImageLibrarySession library;
-            ImageBuffer image;
-            std::string loadError;
-            int32_t loaded;
+            StderrSilencer quiet;
+            loaded = image.Load(request.inputFile.c_str(), loadError);
+        }
+        if (!loaded) {
+            failure = loadError;
+        } else if (!image.Sharpen(image, request.params)) {
+            // Sharpened in place: the filter reads each source pixel before it
+            // writes it, and one image fewer keeps big photos in memory. It
+            // fails only when its work memory cannot be had.
+            failure = "Unexpected error";
+            failureStyle = MessageStyle::IconInformation;
+        } else {
+            image.kind = OutputKindFor(request.outputFile, image.kind);
+            bool saved;
             {
                 StderrSilencer quiet;
-                loaded = image.Load(request.inputFile.c_str(), loadError);
+                saved = image.Save(request.outputFile.c_str(), request.quality);
             }
-            if (!loaded) {
-                failure = loadError;
-            } else {
-                // Sharpened in place: the filter reads each source pixel before
-                // it writes it, and one image fewer keeps big photos in memory.
-                if (!image.Sharpen(image, request.params))
-                    throw std::bad_alloc();
-                image.kind = OutputKindFor(request.outputFile, image.kind);
-                bool saved;
-                {
-                    StderrSilencer quiet;
-                    saved = image.Save(request.outputFile.c_str(), request.quality);
-                }
-                if (!saved)
-                    failure = "Could not save the image to '" + request.outputFile + "'";
-            }
+            if (!saved)
+                failure = "Could not save the image to '" + request.outputFile + "'";
         }
-        if (!failure.empty()) {
-            ui.ShowMessage(kCaption, failure, MessageStyle::IconWarning);
-            return 1;
-        }
-        return 0;
     } catch (...) {
-        ui.ShowMessage(kCaption, "Unexpected error", MessageStyle::IconInformation);
-        return 1;
+        failure = "Unexpected error";
+        failureStyle = MessageStyle::IconInformation;
     }
+    if (failure.empty())
+        return 0;
+    ui.ShowMessage(kCaption, failure, failureStyle);
+    return 1;
 }

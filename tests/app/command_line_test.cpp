@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/number_text.h"
+#include "engine/scratch_buffer.h"
 #include "tests/support/images.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
@@ -215,6 +216,42 @@ TEST_F(RunCommandLineTest, WritesTheNamedOutputAndLeavesTheInput)
     std::string error;
     ASSERT_EQ(back.Load(dir.Path("out.tif").c_str(), error), 1);
     EXPECT_EQ(back.kind, 2);
+}
+
+TEST_F(RunCommandLineTest, SixteenBitTiffStaysSixteenBitUnderATiffName)
+{
+    ImageBuffer image;
+    FillPattern(image, 30, 20);
+    const std::string photo = dir.Path("deep.tif");
+    ASSERT_TRUE(image.WriteTiff16(photo.c_str()));
+    for (const char* tags : {"", ";save=OUT.TIF"}) {
+        SCOPED_TRACE(tags);
+        ScriptedUi ui;
+        const std::string output = *tags ? dir.Path("OUT.TIF") : photo;
+        const std::string save = *tags ? ";save=" + output : "";
+        EXPECT_EQ(RunCommandLine(kProgram + "file=" + photo + save, ui), 0);
+        ImageBuffer back;
+        std::string error;
+        ASSERT_EQ(back.Load(output.c_str(), error), 1);
+        EXPECT_EQ(back.kind, 3);
+        // Low bytes survive: the samples are not cut to 8 bits.
+        bool lowBytes = false;
+        for (int32_t k = 0; k < 600; ++k)
+            lowBytes = lowBytes || (back.red[k] & 0xFF) != 0;
+        EXPECT_TRUE(lowBytes);
+    }
+}
+
+TEST_F(RunCommandLineTest, FilterWithoutWorkMemoryIsAnUnexpectedErrorAndWritesNothing)
+{
+    const std::string photo = MakeJpeg("photo.jpg");
+    const std::string before = ReadWholeFile(photo);
+    ScriptedUi ui;
+    ui.ExpectMessage("Tessvale", "Unexpected error", MessageStyle::IconInformation);
+    scratchFailureCountdown.store(0); // the filter's first request for memory fails
+    EXPECT_EQ(RunCommandLine(kProgram + "file=" + photo, ui), 1);
+    scratchFailureCountdown.store(-1);
+    EXPECT_EQ(ReadWholeFile(photo), before);
 }
 
 TEST_F(RunCommandLineTest, FailuresAreReportedAndExitWithOne)
