@@ -1,4 +1,5 @@
 #include "engine/image_buffer.h"
+#include "engine/parallel_rows.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -88,18 +89,21 @@ void ImageBuffer::RefreshDib()
 {
     if (!valid)
         return;
-    for (int32_t y = 0; y < height; ++y) {
-        const size_t first = size_t(y) * size_t(width);
-        const uint16_t* r = red + first;
-        const uint16_t* g = green + first;
-        const uint16_t* b = blue + first;
-        uint8_t* out = dibBits + size_t(height - 1 - y) * size_t(stride);
-        for (int32_t x = 0; x < width; ++x) {
-            out[3 * x + 0] = uint8_t(b[x] >> 8);
-            out[3 * x + 1] = uint8_t(g[x] >> 8);
-            out[3 * x + 2] = uint8_t(r[x] >> 8);
+    ParallelRows(height, width, [this](int32_t firstRow, int32_t endRow) -> bool {
+        for (int32_t y = firstRow; y < endRow; ++y) {
+            const size_t first = size_t(y) * size_t(width);
+            const uint16_t* r = red + first;
+            const uint16_t* g = green + first;
+            const uint16_t* b = blue + first;
+            uint8_t* out = dibBits + size_t(height - 1 - y) * size_t(stride);
+            for (int32_t x = 0; x < width; ++x) {
+                out[3 * x + 0] = uint8_t(b[x] >> 8);
+                out[3 * x + 1] = uint8_t(g[x] >> 8);
+                out[3 * x + 2] = uint8_t(r[x] >> 8);
+            }
         }
-    }
+        return true;
+    });
 }
 
 void ImageBuffer::CopyRegion(const ImageBuffer& source, int32_t x, int32_t y, int32_t w, int32_t h)

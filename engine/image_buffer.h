@@ -8,6 +8,7 @@
 #include "platform/bitmap_info.h"
 
 class DeviceContext;
+struct FIBITMAP;
 struct Rect;
 
 // The program's one image type: an RGB image as three planes of unsigned
@@ -18,6 +19,10 @@ struct Rect;
 // 8-bit sources hold the byte in the high half. The display bitmap has
 // bottom-up rows of `stride` bytes, each pixel the bytes blue, green, red; the
 // filler bytes at the end of a row are zero.
+//
+// The display bitmap always mirrors the planes: every operation that changes
+// samples rebuilds it, and code that writes samples directly calls
+// RefreshDib before anything reads or saves the image.
 //
 // Engine code reports failures through its results and never throws; memory
 // that cannot be had leaves the buffer empty.
@@ -63,7 +68,9 @@ public:
     // above kMaxPixels, or when memory cannot be had.
     bool Create(int32_t w, int32_t h) { return Allocate(w, h, 10000); }
 
-    // Writes the image as an uncompressed 16-bit little-endian TIFF.
+    // Writes the image as an uncompressed 16-bit little-endian TIFF of one
+    // strip, replacing an existing file only whole. True only when the whole
+    // file was written; an image whose file would pass 4 GiB is refused.
     bool WriteTiff16(const char* path) const;
 
     // Replaces the content with a packed 24-bit bottom-up device-independent
@@ -106,6 +113,14 @@ private:
     // Allocates planes and display bitmap for w x h and fills the header.
     // On failure the buffer stays empty and the answer is false.
     bool Allocate(int32_t w, int32_t h, int32_t pelsPerMeter);
+
+    // Fills planes and display bitmap from a 24-bit library bitmap of this
+    // size whose channels lie at the given byte indices.
+    void CopyFromBitmap(FIBITMAP* bitmap, int32_t redByte, int32_t greenByte, int32_t blueByte);
+
+    // Fills the buffer from the program's own TIFF reader; false, with the
+    // buffer empty, when the reader refuses the file.
+    bool LoadOwnTiff(const char* path);
 
     bool SaveThroughLibrary(const std::string& tempPath, int32_t quality) const;
 };

@@ -1,9 +1,14 @@
-// Loading and saving an ImageBuffer through the image library.
+// Loading and saving an ImageBuffer: the image library, and the program's own
+// TIFF reader first for a TIFF; saving kind 3 goes to WriteTiff16.
 
 #include <FreeImage.h>
+#include <cstring>
+#include <mutex>
 #include <sys/stat.h>
 
 #include "engine/image_buffer.h"
+#include "engine/parallel_rows.h"
+#include "engine/tiff_reader.h"
 #include "foundation/replace_file.h"
 
 namespace {
@@ -42,6 +47,36 @@ bool SizeIsAcceptable(FREE_IMAGE_FORMAT format, const char* path)
     return w > 0 && h > 0 && w * h <= ImageBuffer::kMaxPixels;
 }
 
+// The JPEG decoder hands back a grey-filled picture for a file that ends
+// early and only says so in a message. Such a picture must not pass for the
+// photo: a batch run or the command line would write it over the original.
+// The library's message hook is process-wide, so each load watches the
+// messages of its own thread.
+thread_local bool* endedEarly = nullptr;
+
+void WatchLibraryMessage(FREE_IMAGE_FORMAT, const char* message)
+{
+    if (endedEarly && message && std::strstr(message, "Premature end of JPEG file"))
+        *endedEarly = true;
+}
+
+class EarlyEndWatch {
+public:
+    EarlyEndWatch()
+    {
+        static std::once_flag installed;
+        std::call_once(installed, [] { FreeImage_SetOutputMessage(WatchLibraryMessage); });
+        endedEarly = &seen;
+    }
+    ~EarlyEndWatch() { endedEarly = nullptr; }
+    EarlyEndWatch(const EarlyEndWatch&) = delete;
+    EarlyEndWatch& operator=(const EarlyEndWatch&) = delete;
+    bool Seen() const { return seen; }
+
+private:
+    bool seen = false;
+};
+
 bool FileHasContent(const std::string& path)
 {
     struct stat info {};
@@ -61,14 +96,20 @@ int32_t ImageBuffer::Load(const char* path, std::string& errorText)
         return 0;
     }
 
-    if (format == FIF_JPEG)
+    // A TIFF goes to the program's own reader first; one that it refuses
+    // goes on to the library without a message.
+    if (format == FIF_TIFF)
+        LoadOwnTiff(path);
+
+    if (!valid && format == FIF_JPEG)
         kind = 1;
-    else if (format == FIF_TIFF)
+    else if (!valid && format == FIF_TIFF)
         kind = 2;
 
-    if (SizeIsAcceptable(format, path)) {
+    if (!valid && SizeIsAcceptable(format, path)) {
+        EarlyEndWatch watch;
         LibraryBitmap bitmap(FreeImage_Load(format, path, 0));
-        FIBITMAP* bmp = bitmap.get();
+        FIBITMAP* bmp = watch.Seen() ? nullptr : bitmap.get();
         const FREE_IMAGE_COLOR_TYPE colourType = bmp ? FreeImage_GetColorType(bmp) : FIC_MINISBLACK;
         if (bmp && FreeImage_HasPixels(bmp) && FreeImage_GetImageType(bmp) == FIT_BITMAP &&
             (colourType == FIC_RGB || colourType == FIC_RGBALPHA) && FreeImage_GetBPP(bmp) == 24) {
@@ -79,16 +120,7 @@ int32_t ImageBuffer::Load(const char* path, std::string& errorText)
             const int32_t blueByte = MaskToByteOffset(FreeImage_GetBlueMask(bmp), 24);
             if (redByte >= 0 && greenByte >= 0 && blueByte >= 0 && w * h <= kMaxPixels &&
                 Allocate(int32_t(w), int32_t(h), 100000)) {
-                for (int32_t i = 0; i < height; ++i) {
-                    const BYTE* line = FreeImage_GetScanLine(bmp, height - 1 - i);
-                    const size_t row = size_t(i) * size_t(width);
-                    for (int32_t j = 0; j < width; ++j) {
-                        const BYTE* pixel = line + 3 * j;
-                        red[row + j] = uint16_t(pixel[redByte] << 8);
-                        green[row + j] = uint16_t(pixel[greenByte] << 8);
-                        blue[row + j] = uint16_t(pixel[blueByte] << 8);
-                    }
-                }
+                CopyFromBitmap(bmp, redByte, greenByte, blueByte);
             }
         }
     }
@@ -97,25 +129,67 @@ int32_t ImageBuffer::Load(const char* path, std::string& errorText)
         errorText = kUnsupported;
         return 0;
     }
-    RefreshDib();
     return 1;
+}
+
+void ImageBuffer::CopyFromBitmap(FIBITMAP* bitmap, int32_t redByte, int32_t greenByte, int32_t blueByte)
+{
+    // In the library's usual layout the display bitmap is the library's own
+    // pixel bytes, row for row; only the planes need a pass per sample.
+    const bool usualLayout = redByte == 2 && greenByte == 1 && blueByte == 0;
+    ParallelRows(height, width, [&](int32_t firstRow, int32_t endRow) -> bool {
+        for (int32_t i = firstRow; i < endRow; ++i) {
+            const BYTE* line = FreeImage_GetScanLine(bitmap, height - 1 - i);
+            const size_t row = size_t(i) * size_t(width);
+            uint16_t* r = red + row;
+            uint16_t* g = green + row;
+            uint16_t* b = blue + row;
+            if (usualLayout) {
+                for (int32_t j = 0; j < width; ++j) {
+                    b[j] = uint16_t(line[3 * j + 0] << 8);
+                    g[j] = uint16_t(line[3 * j + 1] << 8);
+                    r[j] = uint16_t(line[3 * j + 2] << 8);
+                }
+                std::memcpy(dibBits + size_t(height - 1 - i) * size_t(stride), line, size_t(width) * 3);
+            } else {
+                for (int32_t j = 0; j < width; ++j) {
+                    r[j] = uint16_t(line[3 * j + redByte] << 8);
+                    g[j] = uint16_t(line[3 * j + greenByte] << 8);
+                    b[j] = uint16_t(line[3 * j + blueByte] << 8);
+                }
+            }
+        }
+        return true;
+    });
+    if (!usualLayout)
+        RefreshDib();
+}
+
+bool ImageBuffer::LoadOwnTiff(const char* path)
+{
+    QRMtiffreader reader(path);
+    if (!reader.loaded || !Allocate(reader.width, reader.height, 100000))
+        return false;
+    const size_t bytes = size_t(width) * size_t(height) * sizeof(uint16_t);
+    std::memcpy(red, reader.red, bytes);
+    std::memcpy(green, reader.green, bytes);
+    std::memcpy(blue, reader.blue, bytes);
+    kind = reader.bitsPerSample == 16 ? 3 : 2;
+    RefreshDib();
+    return true;
 }
 
 bool ImageBuffer::SaveThroughLibrary(const std::string& tempPath, int32_t quality) const
 {
-    LibraryBitmap bitmap(FreeImage_Allocate(width, height, 24, 0xFF0000, 0x00FF00, 0x0000FF));
+    // The display bitmap already holds what the library writes: bottom-up
+    // rows of blue, green, red, each the high byte of its sample (the low
+    // byte is dropped, with no rounding). The library takes it as it stands,
+    // without a copy.
+    LibraryBitmap bitmap(FreeImage_ConvertFromRawBitsEx(FALSE, dibBits, FIT_BITMAP, width, height, stride, 24,
+                                                        FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK,
+                                                        FALSE));
     if (!bitmap.get())
         return false;
-    for (int32_t i = 0; i < height; ++i) {
-        BYTE* line = FreeImage_GetScanLine(bitmap.get(), height - 1 - i);
-        const size_t row = size_t(i) * size_t(width);
-        for (int32_t j = 0; j < width; ++j) {
-            // Blue, green, red; the low byte of each sample is dropped.
-            line[3 * j + 0] = BYTE(blue[row + j] >> 8);
-            line[3 * j + 1] = BYTE(green[row + j] >> 8);
-            line[3 * j + 2] = BYTE(red[row + j] >> 8);
-        }
-    }
     const BOOL written = kind == 1
                              ? FreeImage_Save(FIF_JPEG, bitmap.get(), tempPath.c_str(), JpegFlagForQuality(quality))
                              : FreeImage_Save(FIF_TIFF, bitmap.get(), tempPath.c_str(), 0);

@@ -1,11 +1,9 @@
 #include "platform/font_mapping.h"
 
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 
 namespace {
 
@@ -72,11 +70,18 @@ QFont ToQFont(const Font& font)
         // The character height: the em square, without the internal leading.
         out.setPixelSize(std::max(1, -font.height));
     } else if (font.height > 0) {
-        // The cell height (ascent + descent): scale the em from a large sample.
-        out.setPixelSize(100);
-        const qreal cell = QFontMetricsF(out).ascent() + QFontMetricsF(out).descent();
-        const int pixels = cell > 0 ? int(std::lround(font.height * 100.0 / cell)) : font.height;
-        out.setPixelSize(std::max(1, pixels));
+        // The cell height (ascent + descent): the largest em whose cell fits.
+        const auto cellAt = [&out](int pixels) {
+            out.setPixelSize(pixels);
+            const QFontMetrics metrics(out);
+            return metrics.ascent() + metrics.descent();
+        };
+        int pixels = std::max(1, font.height * 7 / 8);
+        while (pixels > 1 && cellAt(pixels) > font.height)
+            --pixels;
+        while (pixels < 4 * font.height && cellAt(pixels + 1) <= font.height)
+            ++pixels;
+        out.setPixelSize(pixels);
     } else {
         out.setPixelSize(kDefaultPixelSize);
     }

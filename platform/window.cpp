@@ -600,9 +600,20 @@ Window::Window() : impl(std::make_unique<WindowImpl>(this)) {}
 
 Window::~Window()
 {
+    if (!impl->created)
+        return;
+    if (!QCoreApplication::instance()) {
+        // The widgets went with the application object; only our own
+        // bookkeeping is left to undo.
+        g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), this), g_windows.end());
+        if (g_capture == this)
+            g_capture = nullptr;
+        if (g_main == this)
+            g_main = nullptr;
+        return;
+    }
     // Handlers of derived classes are gone by now; the base ones run.
-    if (impl->created)
-        DestroyWindow();
+    DestroyWindow();
 }
 
 bool Window::Create(const WindowClass& windowClass, const std::string& text, uint32_t style,

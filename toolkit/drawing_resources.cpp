@@ -1,8 +1,11 @@
 #include "toolkit/drawing_resources.h"
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
+#include "foundation/log_file.h"
 #include "platform/system_colours.h"
 
 namespace {
@@ -83,6 +86,8 @@ Font MakeFont(int height, int weight, bool italic, bool underline, int escapemen
 
 void GuiResourcesInit(const int rgb[3], int logEnabled, const char* logDir)
 {
+    LogStart(0, ""); // the log stays off until the scheme exists
+
     palette = Derive(rgb[0], rgb[1], rgb[2]);
 
     // Brushes 1 to 3 take the nearest colour the screen shows. The surfaces
@@ -138,12 +143,13 @@ void GuiResourcesInit(const int rgb[3], int logEnabled, const char* logDir)
     }
     ready = true;
 
-    // LOG START, once foundation/log_file.h is in: the log switch takes
-    // logEnabled and, when it is exactly 1, the log file is created in logDir
-    // (a file that cannot be created ends the program, with its message):
-    //     LogStart(logEnabled, logDir);
-    (void)logEnabled;
-    (void)logDir;
+    if (!LogStart(logEnabled, logDir)) {
+        // This runs before any window or application object can exist, so
+        // the message goes to standard error, as the console reports do.
+        std::fprintf(stderr, "Error: Could not create log file in %s\n", logDir ? logDir : "");
+        std::fflush(stderr);
+        std::exit(0);
+    }
 }
 
 void GuiResourcesShutdown()
@@ -155,8 +161,7 @@ void GuiResourcesShutdown()
         pen.reset();
     for (auto& font : fonts)
         font.reset();
-    // LOG END, once foundation/log_file.h is in:
-    //     LogEnd();
+    LogEnd();
 }
 
 ColorRef ColourById(int id)

@@ -11,6 +11,7 @@
 
 #include "tests/support/images.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tiff_files.h"
 
 namespace {
 
@@ -160,6 +161,12 @@ TEST_F(ImageFileTest, RefusedFilesLeaveTheBufferEmpty)
     ASSERT_TRUE(SaveBitmap(MakeKnownColours(), FIF_PNG, dir.Path("whole.png")));
     const std::string whole = ReadWholeFile(dir.Path("whole.png"));
     WriteWholeFile(dir.Path("truncated.png"), whole.substr(0, whole.size() / 2));
+    ImageBuffer photo;
+    FillPattern(photo, 64, 64);
+    photo.kind = 1;
+    ASSERT_TRUE(photo.Save(dir.Path("whole.jpg").c_str(), 5));
+    const std::string jpeg = ReadWholeFile(dir.Path("whole.jpg"));
+    WriteWholeFile(dir.Path("truncated.jpg"), jpeg.substr(0, jpeg.size() / 2));
     WriteWholeFile(dir.Path("text.txt"), "Radius=2.000\nIntensity=2.000\n");
     WriteWholeFile(dir.Path("empty.jpg"), "");
     WriteWholeFile(dir.Path("huge.png"), PngClaimingSize(65535, 65535));
@@ -171,6 +178,7 @@ TEST_F(ImageFileTest, RefusedFilesLeaveTheBufferEmpty)
         {"grey.png", "Unsupported format"},     {"palette.png", "Unsupported format"},
         {"rgba.png", "Unsupported format"},     {"rgb48.png", "Unsupported format"},
         {"truncated.png", "Unsupported format"}, {"huge.png", "Unsupported format"},
+        {"truncated.jpg", "Unsupported format"},
         {"text.txt", "Unknown image type"},     {"empty.jpg", "Unknown image type"},
         {"missing.jpg", "Unknown image type"},
     };
@@ -275,6 +283,72 @@ TEST_F(ImageFileTest, FailedSaveLeavesTheOldFileByteForByte)
         ++entries;
     }
     EXPECT_EQ(entries, 3u); // plain, taken.jpg, photo.jpg
+}
+
+TEST_F(ImageFileTest, TiffGoesToTheOwnReaderFirst)
+{
+    ImageBuffer image;
+    FillPattern(image, 6, 5, 11);
+    for (bool little : {true, false}) {
+        SCOPED_TRACE(little ? "II" : "MM");
+        const std::string path = dir.Path("own.tif");
+        for (int bits : {8, 16}) {
+            SCOPED_TRACE(bits);
+            WriteWholeFile(path, RgbTiff(image, bits, little, 2).Bytes());
+            ImageBuffer back;
+            std::string error = "stale";
+            ASSERT_EQ(back.Load(path.c_str(), error), 1);
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(back.kind, bits == 16 ? 3 : 2);
+            const uint16_t mask = bits == 16 ? 0xFFFF : 0xFF00; // 8-bit samples come back x 256
+            for (int32_t y = 0; y < 5; ++y)
+                for (int32_t x = 0; x < 6; ++x) {
+                    ASSERT_EQ(back.RedAt(x, y), image.RedAt(x, y) & mask);
+                    ASSERT_EQ(back.GreenAt(x, y), image.GreenAt(x, y) & mask);
+                    ASSERT_EQ(back.BlueAt(x, y), image.BlueAt(x, y) & mask);
+                    // The display bitmap shows the loaded samples too.
+                    const uint8_t* shown = back.dibBits + (4 - y) * back.stride + 3 * x;
+                    ASSERT_EQ(shown[0], image.BlueAt(x, y) >> 8);
+                    ASSERT_EQ(shown[2], image.RedAt(x, y) >> 8);
+                }
+        }
+    }
+}
+
+TEST_F(ImageFileTest, TiffThatTheOwnReaderRefusesGoesToTheLibraryWithoutAMessage)
+{
+    // Separate planes: the library reads them, the own reader does not.
+    ImageBuffer image;
+    FillPattern(image, 4, 3, 5);
+    TiffFile planar = RgbTiff(image, 8, true, 3);
+    planar.Set(284, kTiffShort, {2});
+    planar.strips.assign(3, std::string());
+    for (int32_t k = 0; k < 12; ++k) {
+        planar.strips[0].push_back(char(image.red[k] >> 8));
+        planar.strips[1].push_back(char(image.green[k] >> 8));
+        planar.strips[2].push_back(char(image.blue[k] >> 8));
+    }
+    const std::string path = dir.Path("planar.tif");
+    WriteWholeFile(path, planar.Bytes());
+    ImageBuffer back;
+    std::string error = "stale";
+    ASSERT_EQ(back.Load(path.c_str(), error), 1);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(back.kind, 2);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 4; ++x) {
+            ASSERT_EQ(back.RedAt(x, y), image.RedAt(x, y) & 0xFF00);
+            ASSERT_EQ(back.BlueAt(x, y), image.BlueAt(x, y) & 0xFF00);
+        }
+
+    // 12 bits per sample: refused by the own reader, not decoded to 24-bit
+    // RGB by the library either.
+    TiffFile twelve = RgbTiff(image, 16, true, 3);
+    twelve.Set(258, kTiffShort, {12, 12, 12});
+    WriteWholeFile(path, twelve.Bytes());
+    EXPECT_EQ(back.Load(path.c_str(), error), 0);
+    EXPECT_EQ(error, "Unsupported format");
+    EXPECT_EQ(back.kind, 2);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 
 #include "platform/frame_window.h"
 #include "platform/mouse_flags.h"
+#include "platform/status_bar.h"
+#include "platform/system_colours.h"
 #include "platform/surface.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_device_contexts.h"
@@ -486,6 +488,41 @@ TEST_F(WindowTest, CommandsReachTheHandler)
     parent.Clear();
     parent.SendCommand(29700);
     EXPECT_EQ(parent.log, (std::vector<std::string>{"command 29700"}));
+}
+
+} // namespace
+
+namespace {
+
+class StatusBarTest : public WindowTest {};
+
+TEST_F(StatusBarTest, PartsAreSunkenAndTheGripIsEtchedInTheCorner)
+{
+    MakeParent();
+    StatusBar bar;
+    ASSERT_TRUE(bar.Create(kWsChild | kWsVisible | kSbarsSizeGrip, Rect{0, 0, 1, 1}, &parent, 711));
+    const int32_t edges[] = {60, -1};
+    ASSERT_TRUE(bar.SetParts(2, edges));
+    EXPECT_TRUE(bar.SetText(1, kSbtSunken, ""));
+    EXPECT_FALSE(bar.SetText(2, kSbtSunken, "x"));
+    bar.SetWindowPos(ZOrder::Top, 0, 100, 200, 21, kSwpShowWindow);
+    EXPECT_EQ(bar.PartRect(0), (Rect{0, 2, 60, 21}));
+    EXPECT_EQ(bar.PartRect(1), (Rect{62, 2, 200, 21}));
+    bar.UpdateWindow();
+    const Surface& s = bar.ClientSurface();
+    const ColorRef shadow = GetSystemColour(SystemColour::ButtonShadow);
+    const ColorRef highlight = GetSystemColour(SystemColour::ButtonHighlight);
+    const ColorRef face = GetSystemColour(SystemColour::ButtonFace);
+    EXPECT_EQ(s.Pixel(30, 0), face);
+    EXPECT_EQ(s.Pixel(30, 2), shadow);
+    EXPECT_EQ(s.Pixel(0, 10), shadow);
+    EXPECT_EQ(s.Pixel(30, 20), highlight);
+    EXPECT_EQ(s.Pixel(59, 10), highlight);
+    EXPECT_EQ(s.Pixel(60, 10), face) << "the gap between parts";
+    EXPECT_EQ(s.Pixel(30, 10), face);
+    EXPECT_EQ(s.Pixel(197, 20), highlight) << "the grip's first stripe";
+    EXPECT_EQ(s.Pixel(196, 20), shadow);
+    EXPECT_EQ(s.Pixel(199, 20 - 2), highlight);
 }
 
 } // namespace

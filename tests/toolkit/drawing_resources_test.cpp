@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "platform/system_colours.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -130,6 +135,45 @@ TEST_F(DrawingResourcesTest, LookupsAnswerTheSameObjectEveryTime)
     EXPECT_EQ(BrushById(201), BrushById(201));
     EXPECT_EQ(PenById(202), PenById(202));
     EXPECT_EQ(FontById(12), FontById(12));
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(GuiResourcesLogTest, OnlyASwitchOfExactlyOneKeepsALog)
+{
+    const int rgb[3] = {192, 192, 192};
+    for (int enabled : {0, 2, -1}) {
+        SCOPED_TRACE(enabled);
+        TempDir dir;
+        GuiResourcesInit(rgb, enabled, dir.path().c_str());
+        GuiResourcesShutdown();
+        EXPECT_FALSE(std::filesystem::exists(dir.Path("QDLOG.TXT")));
+    }
+    TempDir dir;
+    GuiResourcesInit(rgb, 1, dir.path().c_str());
+    const std::string opened = ReadAll(dir.Path("QDLOG.TXT"));
+    EXPECT_NE(opened.find("*        Log file        *"), std::string::npos);
+    GuiResourcesShutdown();
+    const std::string closed = ReadAll(dir.Path("QDLOG.TXT"));
+    EXPECT_EQ(closed.rfind(opened, 0), 0u);
+    EXPECT_NE(closed.find("*  End of QD log file  *", opened.size()), std::string::npos);
+    // Leave logging off for the tests that follow.
+    GuiResourcesInit(rgb, 0, "");
+    GuiResourcesShutdown();
+}
+
+TEST(GuiResourcesLogDeathTest, ALogThatCannotBeCreatedEndsTheProgramWithCodeZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const int rgb[3] = {192, 192, 192};
+    EXPECT_EXIT(GuiResourcesInit(rgb, 1, "/nonexistent-tessvale-folder"), testing::ExitedWithCode(0),
+                "Could not create log file in /nonexistent-tessvale-folder");
 }
 
 TEST(CreateFontHelperTest, FillsTheFontFromItsArguments)
