@@ -103,8 +103,13 @@ PopupWindow::PopupWindow() : impl(std::make_unique<PopupWindowImpl>()) {}
 
 PopupWindow::~PopupWindow()
 {
-    Hide();
-    delete impl->widget.data();
+    impl->Forget();
+    // After the application object has gone, Qt has already taken its
+    // widgets down (the guard is then null) or must not be touched.
+    if (QCoreApplication::instance() && impl->widget) {
+        impl->widget->hide();
+        delete impl->widget.data();
+    }
 }
 
 Surface& PopupWindow::Pixels()

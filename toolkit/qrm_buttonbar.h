@@ -51,7 +51,8 @@ public:
     void OnMouseMoved(int code, int x, int y) override;
 
     // Buttons and separators.
-    // Appends a button; 0, adding nothing, once 60 exist.
+    // Appends a button and answers its index; 0, adding nothing, once 60
+    // exist or when its record cannot be had.
     int AddButton(int x, int y, int w, int h, uint32_t id);
     void SetAlwaysRaised(int index);
     // 10001 .. 19999 set a painted pictogram; any other id loads that bitmap
