@@ -1,0 +1,57 @@
+#include "platform/bitmap_resources.h"
+
+#include <cstring>
+#include <optional>
+
+#include "platform/surface.h"
+
+namespace {
+
+std::optional<ColorRef> PaletteColour(char key)
+{
+    size_t count = 0;
+    const BitmapPaletteEntry* palette = ProgramBitmapPalette(&count);
+    for (size_t i = 0; i < count; ++i)
+        if (palette[i].key == key)
+            return palette[i].colour;
+    return std::nullopt;
+}
+
+const BitmapResource* FindBitmap(uint32_t id)
+{
+    size_t count = 0;
+    const BitmapResource* table = ProgramBitmapTable(&count);
+    for (size_t i = 0; i < count; ++i)
+        if (table[i].id == id)
+            return &table[i];
+    return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<Surface> CreateMappedBitmap(uint32_t id, const ColourMapEntry* map, int mapCount)
+{
+    const BitmapResource* resource = FindBitmap(id);
+    if (!resource || resource->width <= 0 || resource->height <= 0 || !resource->rows)
+        return nullptr;
+    auto bitmap = std::make_unique<Surface>(resource->width, resource->height);
+    for (int32_t y = 0; y < resource->height; ++y) {
+        const char* row = resource->rows[y];
+        if (!row || std::strlen(row) != size_t(resource->width))
+            return nullptr;
+        for (int32_t x = 0; x < resource->width; ++x) {
+            const std::optional<ColorRef> colour = PaletteColour(row[x]);
+            if (!colour)
+                return nullptr;
+            ColorRef shown = *colour;
+            for (int i = 0; map && i < mapCount; ++i) {
+                if (map[i].from == *colour) {
+                    shown = map[i].to;
+                    break;
+                }
+            }
+            bitmap->SetPixel(x, y, shown);
+        }
+    }
+    return bitmap;
+}

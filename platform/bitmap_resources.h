@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/geometry.h"
+
+class Surface;
+
+// The program's bitmap resources, compiled in (resources/button_bitmaps.cpp):
+// each picture is `height` rows of `width` characters, top row first, and
+// every character is the key of one palette colour.
+struct BitmapPaletteEntry {
+    char key;
+    ColorRef colour;
+};
+
+struct BitmapResource {
+    uint32_t id;
+    int32_t width;
+    int32_t height;
+    const char* const* rows;
+};
+
+// The table in ascending id order, and the palette its pictures use.
+const BitmapResource* ProgramBitmapTable(size_t* count);
+const BitmapPaletteEntry* ProgramBitmapPalette(size_t* count);
+
+// One colour replacement of CreateMappedBitmap.
+struct ColourMapEntry {
+    ColorRef from;
+    ColorRef to;
+};
+
+// Bitmap resource `id` as a surface, with the colours mapped: a pixel whose
+// picture colour is the `from` of an entry takes that entry's `to` (the first
+// entry that matches; a mapped colour is not mapped again). Null when the
+// program has no such bitmap or its picture is malformed (a row of another
+// length, a character outside the palette).
+std::unique_ptr<Surface> CreateMappedBitmap(uint32_t id, const ColourMapEntry* map, int mapCount);
