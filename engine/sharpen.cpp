@@ -1,11 +1,12 @@
 // ImageBuffer::Sharpen: the edge-weighted, halo-limited, iterative unsharp
 // filter on the intensity of each pixel.
 //
-// Only two whole planes are kept: the source intensity and the dilated edge
-// strength, whose largest value must be known before any pixel is updated.
-// The blur and the local extremes are worked out tile row by tile row, right
-// before the update uses them; every step is the same integer arithmetic as
-// a whole-plane pass, so the result is the same sample for sample.
+// Three whole planes are kept: the source intensity, the dilated edge
+// strength (whose largest value must be known before any pixel is updated)
+// and the new intensity. The blur and the local extremes are worked out tile
+// row by tile row, right before the update uses them; every step is the same
+// integer arithmetic as a whole-plane pass, so the result is the same sample
+// for sample.
 
 #include <algorithm>
 #include <atomic>
@@ -67,8 +68,8 @@ public:
 
     int32_t Iterations() const { return iterations; }
 
-    // The gain of a pixel with dilated edge strength `edge`.
-    double Gain(int32_t edge) const { return edgeWeights ? intensity * double(edgeWeights[edge]) : intensity; }
+    double Intensity() const { return intensity; }
+    const float* EdgeWeights() const { return edgeWeights; }
 
     // A pixel's intensity after `steps` more iterations from `start`.
     int32_t Run(int32_t start, int32_t steps, double gain, int32_t blur, int32_t high, int32_t low) const
@@ -134,24 +135,23 @@ private:
     int32_t height;
 };
 
-// One strip's scratch for the last pass: the blur and the extremes of one
-// tile row, and its new intensities.
+// One worker's scratch for the update: the blur and the extremes of one tile
+// row and the rows that the update works in.
 struct FinalPassScratch {
     bool Prepare(const BlurPlan& plan, const DiskShape& high, const DiskShape& low, int32_t width, int32_t height)
     {
         const int32_t tile = std::min(width, kTileColumns);
         return blur.Prepare(plan, tile) && highs.Prepare(high, true, width, height, tile) &&
                lows.Prepare(low, false, width, height, tile) && blurRow.Reset(size_t(tile)) &&
-               highRow.Reset(size_t(tile)) && lowRow.Reset(size_t(tile)) && newRow.Reset(size_t(tile)) &&
-               gainRow.Reset(size_t(tile)) && divisorRow.Reset(size_t(tile)) && firstRow.Reset(size_t(tile)) &&
-               secondRow.Reset(size_t(tile));
+               highRow.Reset(size_t(tile)) && lowRow.Reset(size_t(tile)) && gainRow.Reset(size_t(tile)) &&
+               firstRow.Reset(size_t(tile)) && secondRow.Reset(size_t(tile));
     }
 
     BlurRows blur;
     DiskRows highs;
     DiskRows lows;
-    ScratchBuffer<uint16_t> blurRow, highRow, lowRow, newRow;
-    ScratchBuffer<double> gainRow, divisorRow;
+    ScratchBuffer<uint16_t> blurRow, highRow, lowRow;
+    ScratchBuffer<double> gainRow;
     ScratchBuffer<int32_t> firstRow, secondRow;
 };
 
@@ -254,7 +254,7 @@ void ColourRow(const uint16_t* before, const uint16_t* after, const uint16_t* r,
                int32_t* scaled)
 {
     for (int32_t i = 0; i < count; ++i)
-        divisor[i] = before[i] > 0 ? double(before[i]) : 1.0;
+        divisor[i] = double(before[i] > 0 ? int32_t(before[i]) : 1);
     // Each channel is read whole before it is written, so this works also
     // when the destination is the source itself.
     const uint16_t* in[3] = {r, g, b};
@@ -263,6 +263,20 @@ void ColourRow(const uint16_t* before, const uint16_t* after, const uint16_t* r,
         ScaledRow(in[c], after, divisor, count, scaled);
         ChannelRow(scaled, before, after, count, out[c]);
     }
+}
+
+// gain[i] = intensity * weight[edge[i]], or the intensity alone without weights.
+TESSVALE_VECTOR_CLONES
+void GainRow(const uint16_t* __restrict edge, const float* __restrict weights, double intensity, int32_t count,
+             double* __restrict gain)
+{
+    if (!weights) {
+        for (int32_t i = 0; i < count; ++i)
+            gain[i] = intensity;
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
+        gain[i] = intensity * double(weights[edge[i]]);
 }
 
 // Iterations run over whole tile rows at first; a pixel still changing after
@@ -279,11 +293,12 @@ bool ImageBuffer::Sharpen(const ImageBuffer& source, const FilterParams& params)
     const int32_t w = width;
     const int32_t h = height;
     const size_t count = size_t(w) * size_t(h);
-    ScratchBuffer<uint16_t> intensity(count), dilated(count);
-    if (!intensity || !dilated)
+    ScratchBuffer<uint16_t> intensity(count), dilated(count), updated(count);
+    if (!intensity || !dilated || !updated)
         return false;
     uint16_t* I0 = intensity.get();
     uint16_t* D = dilated.get();
+    uint16_t* J = updated.get();
 
     ParallelRows(h, w, [&](int32_t first, int32_t end) {
         for (size_t k = size_t(first) * size_t(w); k < size_t(end) * size_t(w); ++k)
@@ -295,28 +310,33 @@ bool ImageBuffer::Sharpen(const ImageBuffer& source, const FilterParams& params)
     // of the radius rounded down, and its largest value (at least 1).
     const DiskMaxFilter dilation(DiskRadiusFor(double(params.radius)));
     const EdgeRows edges(I0, w, h);
-    std::atomic<int32_t> largestEdge{1};
-    const bool dilatedAll = ParallelRows(h, w, [&](int32_t first, int32_t end) {
-        DiskRows rows;
-        if (!rows.Prepare(dilation, true, w, h, std::min(w, kTileColumns)))
+    const TileGrid grid(h, w);
+    const int32_t tile = std::min(w, kTileColumns);
+    {
+        std::unique_ptr<DiskRows[]> workers(new (std::nothrow) DiskRows[size_t(grid.workers)]);
+        if (!workers)
             return false;
-        uint16_t largest = 0;
-        ForEachColumnTile(w, [&](int32_t x0, int32_t x1) {
+        for (int32_t i = 0; i < grid.workers; ++i)
+            if (!workers[size_t(i)].Prepare(dilation, true, w, h, tile))
+                return false;
+        grid.Run([&](int32_t worker, int32_t first, int32_t end, int32_t x0, int32_t x1) {
+            DiskRows& rows = workers[size_t(worker)];
             rows.BeginTile(edges, x0, x1, first);
-            for (int32_t y = first; y < end; ++y) {
-                uint16_t* out = D + size_t(y) * size_t(w) + size_t(x0);
-                rows.Row(y, out);
-                for (int32_t i = 0; i < x1 - x0; ++i)
-                    largest = std::max(largest, out[i]);
-            }
+            for (int32_t y = first; y < end; ++y)
+                rows.Row(y, D + size_t(y) * size_t(w) + size_t(x0));
+            return true;
         });
+    }
+    std::atomic<int32_t> largestEdge{1};
+    ParallelRows(h, w, [&](int32_t first, int32_t end) {
+        uint16_t largest = 0;
+        for (size_t k = size_t(first) * size_t(w); k < size_t(end) * size_t(w); ++k)
+            largest = std::max(largest, D[k]);
         int32_t known = largestEdge.load();
         while (largest > known && !largestEdge.compare_exchange_weak(known, largest)) {
         }
         return true;
     });
-    if (!dilatedAll)
-        return false;
     const int32_t maxE = largestEdge.load();
 
     const GaussKernel kernel(params.radius);
@@ -337,56 +357,61 @@ bool ImageBuffer::Sharpen(const ImageBuffer& source, const FilterParams& params)
     }
     const IntensityUpdate update(params, edgeWeights.get());
 
-    // Every strip's scratch is had before the first pixel of this image is
+    // Every worker's scratch is had before the first pixel of this image is
     // written, so that a failure leaves it unchanged.
-    const int32_t strips = StripCount(h, w);
-    std::unique_ptr<FinalPassScratch[]> scratch(new (std::nothrow) FinalPassScratch[size_t(strips)]);
+    std::unique_ptr<FinalPassScratch[]> scratch(new (std::nothrow) FinalPassScratch[size_t(grid.workers)]);
     if (!scratch)
         return false;
-    for (int32_t i = 0; i < strips; ++i)
+    for (int32_t i = 0; i < grid.workers; ++i)
         if (!scratch[size_t(i)].Prepare(plan, highShape, lowShape, w, h))
             return false;
+    ScratchBuffer<double> divisorRows(size_t(grid.workers) * size_t(w));
+    ScratchBuffer<int32_t> scaledRows(size_t(grid.workers) * size_t(w));
+    if (!divisorRows || !scaledRows)
+        return false;
 
+    // The new intensities, tile by tile.
     const PlaneRows intensityRows(I0, w);
-    ParallelStrips(h, strips, [&](int32_t strip, int32_t first, int32_t end) {
-        FinalPassScratch& s = scratch[size_t(strip)];
+    grid.Run([&](int32_t worker, int32_t first, int32_t end, int32_t x0, int32_t x1) {
+        FinalPassScratch& s = scratch[size_t(worker)];
         uint16_t* blurRow = s.blurRow.get();
         uint16_t* highRow = s.highRow.get();
         uint16_t* lowRow = s.lowRow.get();
-        uint16_t* newRow = s.newRow.get();
         double* gainRow = s.gainRow.get();
-        ForEachColumnTile(w, [&](int32_t x0, int32_t x1) {
-            s.blur.BeginTile(I0, x0, x1, first);
-            s.highs.BeginTile(intensityRows, x0, x1, first);
-            s.lows.BeginTile(intensityRows, x0, x1, first);
-            const int32_t n = x1 - x0;
-            for (int32_t y = first; y < end; ++y) {
-                s.blur.Row(y, blurRow);
-                s.highs.Row(y, highRow);
-                s.lows.Row(y, lowRow);
-                const size_t k0 = size_t(y) * size_t(w) + size_t(x0);
-                const uint16_t* before = I0 + k0;
-                const uint16_t* edge = D + k0;
-                for (int32_t i = 0; i < n; ++i) {
-                    gainRow[i] = update.Gain(edge[i]);
-                    newRow[i] = before[i];
-                }
-                const int32_t iterations = update.Iterations();
-                bool moving = true;
-                int32_t done = 0;
-                for (; done < std::min(iterations, kRowIterations) && moving; ++done)
-                    moving = StepRow(gainRow, blurRow, highRow, lowRow, update.Keep(), update.Control(), n, newRow,
-                                     s.firstRow.get(), s.secondRow.get());
-                if (moving && done < iterations) {
-                    for (int32_t i = 0; i < n; ++i)
-                        newRow[i] = uint16_t(update.Run(newRow[i], iterations - done, gainRow[i], blurRow[i],
-                                                        highRow[i], lowRow[i]));
-                }
-                ColourRow(before, newRow, source.red + k0, source.green + k0, source.blue + k0, n, red + k0,
-                          green + k0, blue + k0, s.divisorRow.get(), s.firstRow.get());
+        s.blur.BeginTile(I0, x0, x1, first);
+        s.highs.BeginTile(intensityRows, x0, x1, first);
+        s.lows.BeginTile(intensityRows, x0, x1, first);
+        const int32_t n = x1 - x0;
+        for (int32_t y = first; y < end; ++y) {
+            s.blur.Row(y, blurRow);
+            s.highs.Row(y, highRow);
+            s.lows.Row(y, lowRow);
+            const size_t k0 = size_t(y) * size_t(w) + size_t(x0);
+            uint16_t* newRow = J + k0;
+            std::copy(I0 + k0, I0 + k0 + n, newRow);
+            GainRow(D + k0, update.EdgeWeights(), update.Intensity(), n, gainRow);
+            const int32_t iterations = update.Iterations();
+            bool moving = true;
+            int32_t done = 0;
+            for (; done < std::min(iterations, kRowIterations) && moving; ++done)
+                moving = StepRow(gainRow, blurRow, highRow, lowRow, update.Keep(), update.Control(), n, newRow,
+                                 s.firstRow.get(), s.secondRow.get());
+            if (moving && done < iterations) {
+                for (int32_t i = 0; i < n; ++i)
+                    newRow[i] = uint16_t(update.Run(newRow[i], iterations - done, gainRow[i], blurRow[i],
+                                                    highRow[i], lowRow[i]));
             }
-        });
-        RefreshDibRows(first, end);
+        }
+        return true;
+    });
+
+    // The colour and the display bitmap, a whole row at a time.
+    ParallelTasks(h, grid.workers, [&](int32_t worker, int32_t y) {
+        const size_t k0 = size_t(y) * size_t(w);
+        ColourRow(I0 + k0, J + k0, source.red + k0, source.green + k0, source.blue + k0, w, red + k0, green + k0,
+                  blue + k0, divisorRows.get() + size_t(worker) * size_t(w),
+                  scaledRows.get() + size_t(worker) * size_t(w));
+        RefreshDibRows(y, y + 1);
         return true;
     });
     return true;

@@ -422,11 +422,12 @@ TEST(SharpenOracleTest, StrongEdgesAndNoise)
 
 TEST(SharpenOracleTest, ImagesSplitOverSeveralStrips)
 {
-    // Enough pixels for several worker strips, some strips shorter than the kernel.
+    // Enough pixels for several workers: strips shorter than the kernel, and
+    // images wider than one column tile (512), with kernels across tile edges.
     const struct {
         int32_t width, height;
         float radius;
-    } cases[] = {{300, 220, 2.0f}, {1100, 32, 20.0f}, {20, 4000, 7.3f}, {400, 170, 7.3f}};
+    } cases[] = {{300, 220, 2.0f}, {1100, 32, 20.0f}, {20, 4000, 7.3f}, {400, 170, 7.3f}, {1300, 60, 2.5f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         ImageBuffer source;
