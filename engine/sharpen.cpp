@@ -1,12 +1,12 @@
 // ImageBuffer::Sharpen: the edge-weighted, halo-limited, iterative unsharp
 // filter on the intensity of each pixel.
 //
-// Three whole planes are kept: the source intensity, the dilated edge
-// strength (whose largest value must be known before any pixel is updated)
-// and the new intensity. The blur and the local extremes are worked out tile
-// row by tile row, right before the update uses them; every step is the same
-// integer arithmetic as a whole-plane pass, so the result is the same sample
-// for sample.
+// Three whole work planes are kept: the source intensity I0, the dilated
+// edge strength D (whose largest value must be known before any pixel is
+// updated) and the new intensity J. The Sobel magnitudes, the blur B and the
+// local extremes H and L are worked out tile row by tile row, right where
+// they are used; every step is the same integer arithmetic as a whole-plane
+// pass, so the result is the same sample for sample.
 
 #include <algorithm>
 #include <atomic>
@@ -245,7 +245,7 @@ inline void ChannelRow(const int32_t* __restrict scaled, const uint16_t* __restr
         out[i] = uint16_t(before[i] > 0 ? scaled[i] : int32_t(after[i] / 2));
 }
 
-// The colour of a tile row: each channel scaled by new over old intensity; a
+// The colour of a piece of a row: each channel scaled by new over old intensity; a
 // pixel of intensity 0 becomes half its new intensity in every channel, as
 // the filter has always done. `divisor` and `scaled` are scratch rows.
 TESSVALE_VECTOR_CLONES
@@ -279,9 +279,120 @@ void GainRow(const uint16_t* __restrict edge, const float* __restrict weights, d
         gain[i] = intensity * double(weights[edge[i]]);
 }
 
+// The colour works through rows in pieces of this many pixels.
+constexpr int32_t kColourChunk = 4096;
+
 // Iterations run over whole tile rows at first; a pixel still changing after
 // these goes on alone, where fixed points and alternations end it early.
 constexpr int32_t kRowIterations = 4;
+
+// Step 1: I0 = (red + green + blue) / 6, which equals ((red + green + blue) / 3) / 2.
+void ComputeIntensity(const ImageBuffer& source, uint16_t* I0)
+{
+    const int32_t w = source.width;
+    ParallelRows(source.height, w, [&](int32_t first, int32_t end) {
+        for (size_t k = size_t(first) * size_t(w); k < size_t(end) * size_t(w); ++k)
+            I0[k] = uint16_t((uint32_t(source.red[k]) + source.green[k] + source.blue[k]) / 6u);
+        return true;
+    });
+}
+
+// Step 2: the edge strength D, the Sobel magnitude of the intensity dilated
+// by a disk; the answer is its largest value, at least 1, or 0 when scratch
+// memory cannot be had.
+int32_t DilateEdges(const uint16_t* I0, const TileGrid& grid, const DiskShape& disk, uint16_t* D)
+{
+    const int32_t w = grid.columns;
+    const int32_t h = grid.rows;
+    const EdgeRows edges(I0, w, h);
+    std::unique_ptr<DiskRows[]> workers(new (std::nothrow) DiskRows[size_t(grid.workers)]);
+    if (!workers)
+        return 0;
+    for (int32_t i = 0; i < grid.workers; ++i)
+        if (!workers[size_t(i)].Prepare(disk, true, w, h, std::min(w, kTileColumns)))
+            return 0;
+    grid.Run([&](int32_t worker, int32_t first, int32_t end, int32_t x0, int32_t x1) {
+        DiskRows& rows = workers[size_t(worker)];
+        rows.BeginTile(edges, x0, x1, first);
+        for (int32_t y = first; y < end; ++y)
+            rows.Row(y, D + size_t(y) * size_t(w) + size_t(x0));
+        return true;
+    });
+
+    std::atomic<int32_t> largestEdge{1};
+    ParallelRows(h, w, [&](int32_t first, int32_t end) {
+        uint16_t largest = 0;
+        for (size_t k = size_t(first) * size_t(w); k < size_t(end) * size_t(w); ++k)
+            largest = std::max(largest, D[k]);
+        int32_t known = largestEdge.load();
+        while (largest > known && !largestEdge.compare_exchange_weak(known, largest)) {
+        }
+        return true;
+    });
+    return largestEdge.load();
+}
+
+// Step 3: the edge weights (i / maxE)^edge for the values that D holds; the
+// table stays empty when edge weighting is off. False when memory cannot be had.
+bool BuildEdgeWeights(float edge, int32_t maxE, ScratchBuffer<float>& table)
+{
+    if (!(double(edge) > 0.01))
+        return true;
+    if (!table.Reset(size_t(maxE) + 1))
+        return false;
+    for (int32_t i = 0; i <= maxE; ++i)
+        table.get()[i] = float(std::pow(double(i) / double(maxE), double(edge)));
+    return true;
+}
+
+// Step 4: the new intensity J of every pixel, with the blur B and the local
+// extremes H and L of the source intensity worked out tile row by tile row.
+bool UpdateIntensities(const uint16_t* I0, const uint16_t* D, const TileGrid& grid, const BlurPlan& plan,
+                       const DiskShape& highShape, const DiskShape& lowShape, const IntensityUpdate& update,
+                       uint16_t* J)
+{
+    const int32_t w = grid.columns;
+    std::unique_ptr<FinalPassScratch[]> scratch(new (std::nothrow) FinalPassScratch[size_t(grid.workers)]);
+    if (!scratch)
+        return false;
+    for (int32_t i = 0; i < grid.workers; ++i)
+        if (!scratch[size_t(i)].Prepare(plan, highShape, lowShape, w, grid.rows))
+            return false;
+    const PlaneRows intensityRows(I0, w);
+    grid.Run([&](int32_t worker, int32_t first, int32_t end, int32_t x0, int32_t x1) {
+        FinalPassScratch& s = scratch[size_t(worker)];
+        uint16_t* blurRow = s.blurRow.get();
+        uint16_t* highRow = s.highRow.get();
+        uint16_t* lowRow = s.lowRow.get();
+        double* gainRow = s.gainRow.get();
+        s.blur.BeginTile(I0, x0, x1, first);
+        s.highs.BeginTile(intensityRows, x0, x1, first);
+        s.lows.BeginTile(intensityRows, x0, x1, first);
+        const int32_t n = x1 - x0;
+        const int32_t iterations = update.Iterations();
+        for (int32_t y = first; y < end; ++y) {
+            s.blur.Row(y, blurRow);
+            s.highs.Row(y, highRow);
+            s.lows.Row(y, lowRow);
+            const size_t k0 = size_t(y) * size_t(w) + size_t(x0);
+            uint16_t* newRow = J + k0;
+            std::copy(I0 + k0, I0 + k0 + n, newRow);
+            GainRow(D + k0, update.EdgeWeights(), update.Intensity(), n, gainRow);
+            bool moving = true;
+            int32_t done = 0;
+            for (; done < std::min(iterations, kRowIterations) && moving; ++done)
+                moving = StepRow(gainRow, blurRow, highRow, lowRow, update.Keep(), update.Control(), n, newRow,
+                                 s.firstRow.get(), s.secondRow.get());
+            if (moving && done < iterations) {
+                for (int32_t i = 0; i < n; ++i)
+                    newRow[i] = uint16_t(update.Run(newRow[i], iterations - done, gainRow[i], blurRow[i],
+                                                    highRow[i], lowRow[i]));
+            }
+        }
+        return true;
+    });
+    return true;
+}
 
 } // namespace
 
@@ -296,49 +407,17 @@ bool ImageBuffer::Sharpen(const ImageBuffer& source, const FilterParams& params)
     ScratchBuffer<uint16_t> intensity(count), dilated(count), updated(count);
     if (!intensity || !dilated || !updated)
         return false;
-    uint16_t* I0 = intensity.get();
-    uint16_t* D = dilated.get();
-    uint16_t* J = updated.get();
-
-    ParallelRows(h, w, [&](int32_t first, int32_t end) {
-        for (size_t k = size_t(first) * size_t(w); k < size_t(end) * size_t(w); ++k)
-            I0[k] = uint16_t((uint32_t(source.red[k]) + source.green[k] + source.blue[k]) / 6u);
-        return true;
-    });
-
-    // Edge strength: the Sobel magnitude of the intensity, dilated by a disk
-    // of the radius rounded down, and its largest value (at least 1).
-    const DiskMaxFilter dilation(DiskRadiusFor(double(params.radius)));
-    const EdgeRows edges(I0, w, h);
     const TileGrid grid(h, w);
-    const int32_t tile = std::min(w, kTileColumns);
-    {
-        std::unique_ptr<DiskRows[]> workers(new (std::nothrow) DiskRows[size_t(grid.workers)]);
-        if (!workers)
-            return false;
-        for (int32_t i = 0; i < grid.workers; ++i)
-            if (!workers[size_t(i)].Prepare(dilation, true, w, h, tile))
-                return false;
-        grid.Run([&](int32_t worker, int32_t first, int32_t end, int32_t x0, int32_t x1) {
-            DiskRows& rows = workers[size_t(worker)];
-            rows.BeginTile(edges, x0, x1, first);
-            for (int32_t y = first; y < end; ++y)
-                rows.Row(y, D + size_t(y) * size_t(w) + size_t(x0));
-            return true;
-        });
-    }
-    std::atomic<int32_t> largestEdge{1};
-    ParallelRows(h, w, [&](int32_t first, int32_t end) {
-        uint16_t largest = 0;
-        for (size_t k = size_t(first) * size_t(w); k < size_t(end) * size_t(w); ++k)
-            largest = std::max(largest, D[k]);
-        int32_t known = largestEdge.load();
-        while (largest > known && !largestEdge.compare_exchange_weak(known, largest)) {
-        }
-        return true;
-    });
-    const int32_t maxE = largestEdge.load();
 
+    ComputeIntensity(source, intensity.get());
+    const DiskMaxFilter dilation(DiskRadiusFor(double(params.radius)));
+    const int32_t maxE = DilateEdges(intensity.get(), grid, dilation, dilated.get());
+    if (maxE == 0)
+        return false;
+
+    ScratchBuffer<float> edgeWeights;
+    if (!BuildEdgeWeights(params.edge, maxE, edgeWeights))
+        return false;
     const GaussKernel kernel(params.radius);
     BlurPlan plan;
     if (!plan.Build(kernel, w, h))
@@ -346,71 +425,28 @@ bool ImageBuffer::Sharpen(const ImageBuffer& source, const FilterParams& params)
     const int32_t extremesRadius = DiskRadiusFor(double(params.scale) * double(params.radius) + 0.5);
     const DiskMaxFilter highShape(extremesRadius);
     const DiskMinFilter lowShape(extremesRadius);
-
-    // Edge weights (i / maxE)^edge, for the values that the dilated plane holds.
-    ScratchBuffer<float> edgeWeights;
-    if (double(params.edge) > 0.01) {
-        if (!edgeWeights.Reset(size_t(maxE) + 1))
-            return false;
-        for (int32_t i = 0; i <= maxE; ++i)
-            edgeWeights.get()[i] = float(std::pow(double(i) / double(maxE), double(params.edge)));
-    }
     const IntensityUpdate update(params, edgeWeights.get());
-
-    // Every worker's scratch is had before the first pixel of this image is
-    // written, so that a failure leaves it unchanged.
-    std::unique_ptr<FinalPassScratch[]> scratch(new (std::nothrow) FinalPassScratch[size_t(grid.workers)]);
-    if (!scratch)
+    if (!UpdateIntensities(intensity.get(), dilated.get(), grid, plan, highShape, lowShape, update, updated.get()))
         return false;
-    for (int32_t i = 0; i < grid.workers; ++i)
-        if (!scratch[size_t(i)].Prepare(plan, highShape, lowShape, w, h))
-            return false;
-    ScratchBuffer<double> divisorRows(size_t(grid.workers) * size_t(w));
-    ScratchBuffer<int32_t> scaledRows(size_t(grid.workers) * size_t(w));
+
+    // Step 5, the colour and the display bitmap, row by row. Its scratch is
+    // had before the first pixel of this image is written, so that a failure
+    // leaves the image unchanged.
+    const int32_t chunk = std::min(w, kColourChunk);
+    ScratchBuffer<double> divisorRows(size_t(grid.workers) * size_t(chunk));
+    ScratchBuffer<int32_t> scaledRows(size_t(grid.workers) * size_t(chunk));
     if (!divisorRows || !scaledRows)
         return false;
-
-    // The new intensities, tile by tile.
-    const PlaneRows intensityRows(I0, w);
-    grid.Run([&](int32_t worker, int32_t first, int32_t end, int32_t x0, int32_t x1) {
-        FinalPassScratch& s = scratch[size_t(worker)];
-        uint16_t* blurRow = s.blurRow.get();
-        uint16_t* highRow = s.highRow.get();
-        uint16_t* lowRow = s.lowRow.get();
-        double* gainRow = s.gainRow.get();
-        s.blur.BeginTile(I0, x0, x1, first);
-        s.highs.BeginTile(intensityRows, x0, x1, first);
-        s.lows.BeginTile(intensityRows, x0, x1, first);
-        const int32_t n = x1 - x0;
-        for (int32_t y = first; y < end; ++y) {
-            s.blur.Row(y, blurRow);
-            s.highs.Row(y, highRow);
-            s.lows.Row(y, lowRow);
-            const size_t k0 = size_t(y) * size_t(w) + size_t(x0);
-            uint16_t* newRow = J + k0;
-            std::copy(I0 + k0, I0 + k0 + n, newRow);
-            GainRow(D + k0, update.EdgeWeights(), update.Intensity(), n, gainRow);
-            const int32_t iterations = update.Iterations();
-            bool moving = true;
-            int32_t done = 0;
-            for (; done < std::min(iterations, kRowIterations) && moving; ++done)
-                moving = StepRow(gainRow, blurRow, highRow, lowRow, update.Keep(), update.Control(), n, newRow,
-                                 s.firstRow.get(), s.secondRow.get());
-            if (moving && done < iterations) {
-                for (int32_t i = 0; i < n; ++i)
-                    newRow[i] = uint16_t(update.Run(newRow[i], iterations - done, gainRow[i], blurRow[i],
-                                                    highRow[i], lowRow[i]));
-            }
-        }
-        return true;
-    });
-
-    // The colour and the display bitmap, a whole row at a time.
+    const uint16_t* I0 = intensity.get();
+    const uint16_t* J = updated.get();
     ParallelTasks(h, grid.workers, [&](int32_t worker, int32_t y) {
-        const size_t k0 = size_t(y) * size_t(w);
-        ColourRow(I0 + k0, J + k0, source.red + k0, source.green + k0, source.blue + k0, w, red + k0, green + k0,
-                  blue + k0, divisorRows.get() + size_t(worker) * size_t(w),
-                  scaledRows.get() + size_t(worker) * size_t(w));
+        double* divisorRow = divisorRows.get() + size_t(worker) * size_t(chunk);
+        int32_t* scaledRow = scaledRows.get() + size_t(worker) * size_t(chunk);
+        for (int32_t x0 = 0; x0 < w; x0 += chunk) {
+            const size_t k0 = size_t(y) * size_t(w) + size_t(x0);
+            ColourRow(I0 + k0, J + k0, source.red + k0, source.green + k0, source.blue + k0, std::min(chunk, w - x0),
+                      red + k0, green + k0, blue + k0, divisorRow, scaledRow);
+        }
         RefreshDibRows(y, y + 1);
         return true;
     });

@@ -328,6 +328,17 @@ TEST(SharpenTest, KeepsKindAndHeader)
     EXPECT_EQ(result.width, 30);
 }
 
+TEST(SharpenTest, ImageSharpenedIntoItself)
+{
+    ImageBuffer source, image, expected;
+    FillPattern(source, 70, 40, 13);
+    image.CopyRegion(source, 0, 0, 70, 40);
+    expected.CopyRegion(source, 0, 0, 70, 40);
+    ReferenceSharpen(source, Params(2.5f), expected);
+    ASSERT_TRUE(image.Sharpen(image, Params(2.5f)));
+    EXPECT_TRUE(SamePlanes(image, expected));
+}
+
 TEST(SharpenTest, HugeIterationCountsFinish)
 {
     // A gain of -2 without halo control mirrors each pixel about its blur:
