@@ -86,23 +86,29 @@ bool ParallelRows(int32_t rows, int32_t columns, const Task& task)
 {
     if (rows <= 0 || columns <= 0)
         return true;
-    const int32_t workers = WorkersFor(int64_t(rows) * columns);
-    // A few chunks per worker, so that a slow worker holds up little.
-    const int32_t chunks = workers == 1 ? 1 : std::min(rows, 4 * workers);
+    const int64_t pixels = int64_t(rows) * columns;
+    const int32_t workers = WorkersFor(pixels);
+    // A few chunks per worker, so that a slow worker holds up little, but
+    // none below the floor.
+    const int32_t chunks =
+        int32_t(std::clamp<int64_t>(std::min<int64_t>({rows, 4 * workers, pixels / kMinPixelsPerTask}), 1, rows));
     return ParallelTasks(chunks, workers, [&](int32_t, int32_t i) {
         return task(int32_t(int64_t(rows) * i / chunks), int32_t(int64_t(rows) * (i + 1) / chunks));
     });
 }
 
 // The tasks of a neighbourhood filter: strips of rows times column tiles.
-// Each task starts its rows afresh, so strips are only as many as the
-// workers need to stay busy.
+// Each task starts its neighbourhood rows afresh, so the strips are only as
+// many as it takes to give every worker a few tasks, and no task falls below
+// the floor.
 struct TileGrid {
     TileGrid(int32_t rows, int32_t columns)
         : rows(rows), columns(columns), workers(WorkersFor(int64_t(rows) * columns))
     {
         tiles = (columns + kTileColumns - 1) / kTileColumns;
-        strips = workers == 1 ? 1 : std::min(rows, workers * std::max(1, (4 + tiles - 1) / tiles));
+        const int64_t wanted = (4 * int64_t(workers) + tiles - 1) / tiles;
+        const int64_t floor = int64_t(rows) * columns / (kMinPixelsPerTask * tiles);
+        strips = workers == 1 ? 1 : int32_t(std::clamp<int64_t>(std::min(wanted, floor), 1, rows));
     }
 
     int32_t TaskCount() const { return strips * tiles; }
