@@ -44,13 +44,14 @@ void FillPhoto(ImageBuffer& image, int32_t w, int32_t h)
         const double fy = double(y) / h;
         for (int32_t x = 0; x < w; ++x) {
             const double fx = double(x) / w;
-            const bool inShape = std::hypot(fx - 0.35, fy - 0.45) < 0.18 || (fx > 0.6 && fx < 0.8 && fy > 0.2 && fy < 0.7);
+            const bool inShape =
+                std::hypot(fx - 0.35, fy - 0.45) < 0.18 || (fx > 0.6 && fx < 0.8 && fy > 0.2 && fy < 0.7);
             uint16_t* planes[3] = {image.red, image.green, image.blue};
             for (int c = 0; c < 3; ++c) {
                 double v = 0.45 + 0.25 * std::sin(6.0 * fx + 2.0 * c) * std::cos(4.0 * fy - c) +
                            0.05 * std::sin(0.9 * x + 0.7 * y + c);
                 if (inShape)
-                    v = 0.85 - 0.25 * c + 0.08 * std::sin(0.2 * x) ;
+                    v = 0.85 - 0.25 * c + 0.08 * std::sin(0.2 * x);
                 noise ^= noise << 13;
                 noise ^= noise >> 17;
                 noise ^= noise << 5;

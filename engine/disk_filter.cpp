@@ -1,6 +1,8 @@
 #include "engine/disk_filter.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 #include "engine/column_tiles.h"
 #include "engine/disk_rows.h"
@@ -14,15 +16,18 @@ bool ApplyDisk(const DiskShape& disk, bool maximum, const uint16_t* source, uint
     if (!source || !destination || width <= 0 || height <= 0)
         return false;
     const PlaneRows rows(source, width);
-    return ParallelRows(height, width, [&](int32_t first, int32_t end) {
-        DiskRows extremes;
-        if (!extremes.Prepare(disk, maximum, width, height, std::min(width, kTileColumns)))
+    const TileGrid grid(height, width);
+    std::unique_ptr<DiskRows[]> workers(new (std::nothrow) DiskRows[size_t(grid.workers)]);
+    if (!workers)
+        return false;
+    for (int32_t i = 0; i < grid.workers; ++i)
+        if (!workers[size_t(i)].Prepare(disk, maximum, width, height, std::min(width, kTileColumns)))
             return false;
-        ForEachColumnTile(width, [&](int32_t x0, int32_t x1) {
-            extremes.BeginTile(rows, x0, x1, first);
-            for (int32_t y = first; y < end; ++y)
-                extremes.Row(y, destination + size_t(y) * size_t(width) + size_t(x0));
-        });
+    return grid.Run([&](int32_t worker, int32_t first, int32_t end, int32_t x0, int32_t x1) {
+        DiskRows& extremes = workers[size_t(worker)];
+        extremes.BeginTile(rows, x0, x1, first);
+        for (int32_t y = first; y < end; ++y)
+            extremes.Row(y, destination + size_t(y) * size_t(width) + size_t(x0));
         return true;
     });
 }

@@ -29,7 +29,8 @@ public:
     virtual ~DiskMaxFilter() = default;
 
     // The destination receives the local maximum. False, with the destination
-    // undefined, when the table is not a disk's or scratch memory is missing.
+    // undefined, when the fields hold a radius outside 0..99 or a half width
+    // outside 0..radius, or scratch memory is missing.
     bool Apply(const uint16_t* source, uint16_t* destination, int32_t width, int32_t height) const;
 };
 

@@ -7,9 +7,6 @@
 
 namespace {
 
-// Level rows reach a little past the tile, in whole blocks.
-constexpr int32_t kBlock = 64;
-
 struct PickMax {
     static constexpr int16_t kStart = 0;
     static int16_t Pick(int16_t a, int16_t b) { return a > b ? a : b; }
@@ -27,11 +24,6 @@ int32_t FloorLog2(int32_t n)
     while ((int64_t(2) << k) <= n)
         ++k;
     return k;
-}
-
-int32_t RoundUp(int32_t n, int32_t multiple)
-{
-    return (n + multiple - 1) / multiple * multiple;
 }
 
 // A disk row's window extremes: two overlapping power-of-two windows.
@@ -140,8 +132,7 @@ bool DiskRows::Prepare(const DiskShape& shape, bool wantMaximum, int32_t imageWi
     height = imageHeight;
     levels = FloorLog2(2 * widest + 1) + 1;
     ringRows = std::min(2 * r + 1, height);
-    // Whole blocks past the tile's end are worked out too (and dropped).
-    levelLength = size_t(RoundUp(maxTileWidth, kBlock)) + size_t(2 * r);
+    levelLength = size_t(maxTileWidth) + size_t(2 * r);
     return ring.Reset(size_t(ringRows) * size_t(levels) * levelLength);
 }
 

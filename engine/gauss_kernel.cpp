@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "engine/blur_rows.h"
 #include "engine/column_tiles.h"
@@ -61,15 +63,18 @@ bool GaussKernel::Blur(const uint16_t* source, uint16_t* destination, int32_t wi
     BlurPlan plan;
     if (!plan.Build(*this, width, height))
         return false;
-    return ParallelRows(height, width, [&](int32_t first, int32_t end) {
-        BlurRows rows;
-        if (!rows.Prepare(plan, std::min(width, kTileColumns)))
+    const TileGrid grid(height, width);
+    std::unique_ptr<BlurRows[]> workers(new (std::nothrow) BlurRows[size_t(grid.workers)]);
+    if (!workers)
+        return false;
+    for (int32_t i = 0; i < grid.workers; ++i)
+        if (!workers[size_t(i)].Prepare(plan, std::min(width, kTileColumns)))
             return false;
-        ForEachColumnTile(width, [&](int32_t x0, int32_t x1) {
-            rows.BeginTile(source, x0, x1, first);
-            for (int32_t y = first; y < end; ++y)
-                rows.Row(y, destination + size_t(y) * size_t(width) + size_t(x0));
-        });
+    return grid.Run([&](int32_t worker, int32_t first, int32_t end, int32_t x0, int32_t x1) {
+        BlurRows& rows = workers[size_t(worker)];
+        rows.BeginTile(source, x0, x1, first);
+        for (int32_t y = first; y < end; ++y)
+            rows.Row(y, destination + size_t(y) * size_t(width) + size_t(x0));
         return true;
     });
 }

@@ -5,15 +5,18 @@
 #include <cstdint>
 #include <thread>
 
-// The one place where image work is split over threads: the rows of an image
-// are cut into horizontal strips, one per worker, and the call returns when
-// every strip is done. Results never depend on the split, because every strip
-// computes its rows exactly as a single pass would.
+#include "engine/column_tiles.h"
 
-// Below this many pixels a strip is not worth a thread of its own.
+// The one place where image work is split over threads. Work is cut into
+// tasks (chunks of rows, or strips of rows times column tiles) that the
+// workers take in turn as they become free, and a call returns when every
+// task is done. Results never depend on the split: every task computes its
+// pixels exactly as a single pass would.
+
+// Below this many pixels, work is not worth a thread of its own.
 inline constexpr int64_t kMinPixelsPerTask = 16384;
 
-// The most strips one call runs at once.
+// The most workers one call runs at once.
 inline constexpr int32_t kMaxWorkers = 64;
 
 // Upper limit on workers set by SetWorkerLimit; 0 means one per hardware thread.
@@ -26,7 +29,7 @@ inline void SetWorkerLimit(int32_t limit)
     workerLimit.store(limit > 0 ? limit : 0);
 }
 
-// How many strips a call may run at once.
+// How many workers a call may run at once.
 inline int32_t WorkerCount()
 {
     int32_t count = int32_t(std::min<unsigned>(std::thread::hardware_concurrency(), kMaxWorkers));
@@ -36,55 +39,97 @@ inline int32_t WorkerCount()
     return std::max(count, 1);
 }
 
-// How many strips a call over `rows` rows of `columns` pixels uses.
-inline int32_t StripCount(int32_t rows, int32_t columns)
+// How many workers the work on `pixels` pixels deserves.
+inline int32_t WorkersFor(int64_t pixels)
 {
-    if (rows <= 0 || columns <= 0)
-        return 0;
-    const int64_t pixels = int64_t(rows) * int64_t(columns);
-    return int32_t(std::max<int64_t>(1, std::min<int64_t>({pixels / kMinPixelsPerTask, rows, WorkerCount()})));
+    return int32_t(std::clamp<int64_t>(pixels / kMinPixelsPerTask, 1, WorkerCount()));
 }
 
-// Runs task(strip, firstRow, endRow) -> bool for `strips` strips that cover
-// rows [0, rows) in order, and waits for all of them. The answer is false
-// when any strip answered false (it could not get its scratch memory). A
-// thread that cannot be started leaves its strip to the calling thread.
+// Runs task(worker, index) -> bool for every index in [0, count) on up to
+// `workers` threads, the calling one among them; `worker` (0 .. workers - 1)
+// names the thread, so that a task can use scratch memory of its own worker.
+// The answer is false when any task answered false (it could not get its
+// scratch memory). A thread that cannot be started leaves its share to the
+// others.
 template <typename Task>
-bool ParallelStrips(int32_t rows, int32_t strips, const Task& task)
+bool ParallelTasks(int32_t count, int32_t workers, const Task& task)
 {
-    strips = std::min(strips, kMaxWorkers);
-    if (rows <= 0 || strips <= 0)
+    if (count <= 0)
         return true;
-    if (strips == 1)
-        return task(0, 0, rows);
-
+    workers = std::clamp(workers, 1, std::min(count, kMaxWorkers));
+    std::atomic<int32_t> next{0};
     std::atomic<bool> ok{true};
-    auto runStrip = [&](int32_t i) {
-        const int32_t first = int32_t(int64_t(rows) * i / strips);
-        const int32_t end = int32_t(int64_t(rows) * (i + 1) / strips);
-        if (!task(i, first, end))
-            ok.store(false);
+    auto work = [&](int32_t worker) {
+        for (int32_t i = next.fetch_add(1); i < count; i = next.fetch_add(1))
+            if (!task(worker, i))
+                ok.store(false);
     };
-    std::thread workers[kMaxWorkers];
-    for (int32_t i = 1; i < strips; ++i) {
+    std::thread threads[kMaxWorkers];
+    for (int32_t worker = 1; worker < workers; ++worker) {
         try {
-            workers[i] = std::thread(runStrip, i);
+            threads[worker] = std::thread(work, worker);
         } catch (...) {
-            runStrip(i);
+            break; // the threads already running share the rest
         }
     }
-    runStrip(0);
-    for (int32_t i = 1; i < strips; ++i)
-        if (workers[i].joinable())
-            workers[i].join();
+    work(0);
+    for (int32_t worker = 1; worker < workers; ++worker)
+        if (threads[worker].joinable())
+            threads[worker].join();
     return ok.load();
 }
 
-// Runs task(firstRow, endRow) -> bool over the strips of an image `columns`
-// pixels wide, as ParallelStrips does.
+// Runs task(firstRow, endRow) -> bool over chunks of rows [0, rows) of an
+// image `columns` pixels wide.
 template <typename Task>
 bool ParallelRows(int32_t rows, int32_t columns, const Task& task)
 {
-    return ParallelStrips(rows, StripCount(rows, columns),
-                          [&](int32_t, int32_t first, int32_t end) { return task(first, end); });
+    if (rows <= 0 || columns <= 0)
+        return true;
+    const int64_t pixels = int64_t(rows) * columns;
+    const int32_t workers = WorkersFor(pixels);
+    // A few chunks per worker, so that a slow worker holds up little, but
+    // none below the floor.
+    const int32_t chunks =
+        int32_t(std::clamp<int64_t>(std::min<int64_t>({rows, 4 * workers, pixels / kMinPixelsPerTask}), 1, rows));
+    return ParallelTasks(chunks, workers, [&](int32_t, int32_t i) {
+        return task(int32_t(int64_t(rows) * i / chunks), int32_t(int64_t(rows) * (i + 1) / chunks));
+    });
 }
+
+// The tasks of a neighbourhood filter: strips of rows times column tiles.
+// Each task starts its neighbourhood rows afresh, so the strips are only as
+// many as it takes to give every worker a few tasks, and no task falls below
+// the floor.
+struct TileGrid {
+    TileGrid(int32_t rows, int32_t columns)
+        : rows(rows), columns(columns), workers(WorkersFor(int64_t(rows) * columns))
+    {
+        tiles = (columns + kTileColumns - 1) / kTileColumns;
+        const int64_t wanted = (4 * int64_t(workers) + tiles - 1) / tiles;
+        const int64_t floor = int64_t(rows) * columns / (kMinPixelsPerTask * tiles);
+        strips = workers == 1 ? 1 : int32_t(std::clamp<int64_t>(std::min(wanted, floor), 1, rows));
+    }
+
+    int32_t TaskCount() const { return strips * tiles; }
+
+    // Runs task(worker, firstRow, endRow, x0, x1) -> bool for every task.
+    template <typename Task>
+    bool Run(const Task& task) const
+    {
+        return ParallelTasks(TaskCount(), workers, [&](int32_t worker, int32_t i) {
+            const int32_t strip = i / tiles;
+            const int32_t tile = i % tiles;
+            const int32_t first = int32_t(int64_t(rows) * strip / strips);
+            const int32_t end = int32_t(int64_t(rows) * (strip + 1) / strips);
+            const int32_t x0 = tile * kTileColumns;
+            return task(worker, first, end, x0, std::min(columns, x0 + kTileColumns));
+        });
+    }
+
+    int32_t rows;
+    int32_t columns;
+    int32_t workers; // the most that the grid keeps busy
+    int32_t tiles = 1;
+    int32_t strips = 1;
+};

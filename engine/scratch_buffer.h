@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <type_traits>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 // Test hook: set to n >= 0, the request n + 1 from now fails as if memory had
 // run out; -1 (the default) lets every request through.
 inline std::atomic<int64_t> scratchFailureCountdown{-1};
@@ -34,7 +38,7 @@ public:
             return false;
         if (scratchFailureCountdown.load(std::memory_order_relaxed) >= 0 && scratchFailureCountdown.fetch_sub(1) == 0)
             return false;
-        data = static_cast<T*>(std::malloc(count * sizeof(T)));
+        data = static_cast<T*>(Allocate(count * sizeof(T)));
         return data != nullptr;
     }
 
@@ -42,5 +46,22 @@ public:
     explicit operator bool() const { return data != nullptr; }
 
 private:
+    // Whole-image planes are asked for in huge pages where the system has
+    // them: touching a fresh plane of 4 KiB pages costs more than the filter
+    // pass that fills it.
+    static void* Allocate(size_t bytes)
+    {
+        constexpr size_t kHugePage = size_t(2) << 20;
+        if (bytes < 2 * kHugePage)
+            return std::malloc(bytes);
+        const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        void* memory = std::aligned_alloc(kHugePage, rounded);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        if (memory)
+            madvise(memory, rounded, MADV_HUGEPAGE); // advice only: its failure changes nothing
+#endif
+        return memory;
+    }
+
     T* data = nullptr;
 };

@@ -1,11 +1,12 @@
 // ImageBuffer::Sharpen: the edge-weighted, halo-limited, iterative unsharp
 // filter on the intensity of each pixel.
 //
-// Only two whole planes are kept: the source intensity and the dilated edge
-// strength, whose largest value must be known before any pixel is updated.
-// The blur and the local extremes are worked out tile row by tile row, right
-// before the update uses them; every step is the same integer arithmetic as
-// a whole-plane pass, so the result is the same sample for sample.
+// Three whole work planes are kept: the source intensity I0, the dilated
+// edge strength D (whose largest value must be known before any pixel is
+// updated) and the new intensity J. The Sobel magnitudes, the blur B and the
+// local extremes H and L are worked out tile row by tile row, right where
+// they are used; every step is the same integer arithmetic as a whole-plane
+// pass, so the result is the same sample for sample.
 
 #include <algorithm>
 #include <atomic>
@@ -67,8 +68,8 @@ public:
 
     int32_t Iterations() const { return iterations; }
 
-    // The gain of a pixel with dilated edge strength `edge`.
-    double Gain(int32_t edge) const { return edgeWeights ? intensity * double(edgeWeights[edge]) : intensity; }
+    double Intensity() const { return intensity; }
+    const float* EdgeWeights() const { return edgeWeights; }
 
     // A pixel's intensity after `steps` more iterations from `start`.
     int32_t Run(int32_t start, int32_t steps, double gain, int32_t blur, int32_t high, int32_t low) const
@@ -134,24 +135,23 @@ private:
     int32_t height;
 };
 
-// One strip's scratch for the last pass: the blur and the extremes of one
-// tile row, and its new intensities.
+// One worker's scratch for the update: the blur and the extremes of one tile
+// row and the rows that the update works in.
 struct FinalPassScratch {
     bool Prepare(const BlurPlan& plan, const DiskShape& high, const DiskShape& low, int32_t width, int32_t height)
     {
         const int32_t tile = std::min(width, kTileColumns);
         return blur.Prepare(plan, tile) && highs.Prepare(high, true, width, height, tile) &&
                lows.Prepare(low, false, width, height, tile) && blurRow.Reset(size_t(tile)) &&
-               highRow.Reset(size_t(tile)) && lowRow.Reset(size_t(tile)) && newRow.Reset(size_t(tile)) &&
-               gainRow.Reset(size_t(tile)) && divisorRow.Reset(size_t(tile)) && firstRow.Reset(size_t(tile)) &&
-               secondRow.Reset(size_t(tile));
+               highRow.Reset(size_t(tile)) && lowRow.Reset(size_t(tile)) && gainRow.Reset(size_t(tile)) &&
+               firstRow.Reset(size_t(tile)) && secondRow.Reset(size_t(tile));
     }
 
     BlurRows blur;
     DiskRows highs;
     DiskRows lows;
-    ScratchBuffer<uint16_t> blurRow, highRow, lowRow, newRow;
-    ScratchBuffer<double> gainRow, divisorRow;
+    ScratchBuffer<uint16_t> blurRow, highRow, lowRow;
+    ScratchBuffer<double> gainRow;
     ScratchBuffer<int32_t> firstRow, secondRow;
 };
 
@@ -245,7 +245,7 @@ inline void ChannelRow(const int32_t* __restrict scaled, const uint16_t* __restr
         out[i] = uint16_t(before[i] > 0 ? scaled[i] : int32_t(after[i] / 2));
 }
 
-// The colour of a tile row: each channel scaled by new over old intensity; a
+// The colour of a piece of a row: each channel scaled by new over old intensity; a
 // pixel of intensity 0 becomes half its new intensity in every channel, as
 // the filter has always done. `divisor` and `scaled` are scratch rows.
 TESSVALE_VECTOR_CLONES
@@ -254,7 +254,7 @@ void ColourRow(const uint16_t* before, const uint16_t* after, const uint16_t* r,
                int32_t* scaled)
 {
     for (int32_t i = 0; i < count; ++i)
-        divisor[i] = before[i] > 0 ? double(before[i]) : 1.0;
+        divisor[i] = double(before[i] > 0 ? int32_t(before[i]) : 1);
     // Each channel is read whole before it is written, so this works also
     // when the destination is the source itself.
     const uint16_t* in[3] = {r, g, b};
@@ -265,9 +265,134 @@ void ColourRow(const uint16_t* before, const uint16_t* after, const uint16_t* r,
     }
 }
 
+// gain[i] = intensity * weight[edge[i]], or the intensity alone without weights.
+TESSVALE_VECTOR_CLONES
+void GainRow(const uint16_t* __restrict edge, const float* __restrict weights, double intensity, int32_t count,
+             double* __restrict gain)
+{
+    if (!weights) {
+        for (int32_t i = 0; i < count; ++i)
+            gain[i] = intensity;
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
+        gain[i] = intensity * double(weights[edge[i]]);
+}
+
+// The colour works through rows in pieces of this many pixels.
+constexpr int32_t kColourChunk = 4096;
+
 // Iterations run over whole tile rows at first; a pixel still changing after
 // these goes on alone, where fixed points and alternations end it early.
 constexpr int32_t kRowIterations = 4;
+
+// Step 1: I0 = (red + green + blue) / 6, which equals ((red + green + blue) / 3) / 2.
+void ComputeIntensity(const ImageBuffer& source, uint16_t* I0)
+{
+    const int32_t w = source.width;
+    ParallelRows(source.height, w, [&](int32_t first, int32_t end) {
+        for (size_t k = size_t(first) * size_t(w); k < size_t(end) * size_t(w); ++k)
+            I0[k] = uint16_t((uint32_t(source.red[k]) + source.green[k] + source.blue[k]) / 6u);
+        return true;
+    });
+}
+
+// Step 2: the edge strength D, the Sobel magnitude of the intensity dilated
+// by a disk; the answer is its largest value, at least 1, or 0 when scratch
+// memory cannot be had.
+int32_t DilateEdges(const uint16_t* I0, const TileGrid& grid, const DiskShape& disk, uint16_t* D)
+{
+    const int32_t w = grid.columns;
+    const int32_t h = grid.rows;
+    const EdgeRows edges(I0, w, h);
+    std::unique_ptr<DiskRows[]> workers(new (std::nothrow) DiskRows[size_t(grid.workers)]);
+    if (!workers)
+        return 0;
+    for (int32_t i = 0; i < grid.workers; ++i)
+        if (!workers[size_t(i)].Prepare(disk, true, w, h, std::min(w, kTileColumns)))
+            return 0;
+    grid.Run([&](int32_t worker, int32_t first, int32_t end, int32_t x0, int32_t x1) {
+        DiskRows& rows = workers[size_t(worker)];
+        rows.BeginTile(edges, x0, x1, first);
+        for (int32_t y = first; y < end; ++y)
+            rows.Row(y, D + size_t(y) * size_t(w) + size_t(x0));
+        return true;
+    });
+
+    std::atomic<int32_t> largestEdge{1};
+    ParallelRows(h, w, [&](int32_t first, int32_t end) {
+        uint16_t largest = 0;
+        for (size_t k = size_t(first) * size_t(w); k < size_t(end) * size_t(w); ++k)
+            largest = std::max(largest, D[k]);
+        int32_t known = largestEdge.load();
+        while (largest > known && !largestEdge.compare_exchange_weak(known, largest)) {
+        }
+        return true;
+    });
+    return largestEdge.load();
+}
+
+// Step 3: the edge weights (i / maxE)^edge for the values that D holds; the
+// table stays empty when edge weighting is off. False when memory cannot be had.
+bool BuildEdgeWeights(float edge, int32_t maxE, ScratchBuffer<float>& table)
+{
+    if (!(double(edge) > 0.01))
+        return true;
+    if (!table.Reset(size_t(maxE) + 1))
+        return false;
+    for (int32_t i = 0; i <= maxE; ++i)
+        table.get()[i] = float(std::pow(double(i) / double(maxE), double(edge)));
+    return true;
+}
+
+// Step 4: the new intensity J of every pixel, with the blur B and the local
+// extremes H and L of the source intensity worked out tile row by tile row.
+bool UpdateIntensities(const uint16_t* I0, const uint16_t* D, const TileGrid& grid, const BlurPlan& plan,
+                       const DiskShape& highShape, const DiskShape& lowShape, const IntensityUpdate& update,
+                       uint16_t* J)
+{
+    const int32_t w = grid.columns;
+    std::unique_ptr<FinalPassScratch[]> scratch(new (std::nothrow) FinalPassScratch[size_t(grid.workers)]);
+    if (!scratch)
+        return false;
+    for (int32_t i = 0; i < grid.workers; ++i)
+        if (!scratch[size_t(i)].Prepare(plan, highShape, lowShape, w, grid.rows))
+            return false;
+    const PlaneRows intensityRows(I0, w);
+    grid.Run([&](int32_t worker, int32_t first, int32_t end, int32_t x0, int32_t x1) {
+        FinalPassScratch& s = scratch[size_t(worker)];
+        uint16_t* blurRow = s.blurRow.get();
+        uint16_t* highRow = s.highRow.get();
+        uint16_t* lowRow = s.lowRow.get();
+        double* gainRow = s.gainRow.get();
+        s.blur.BeginTile(I0, x0, x1, first);
+        s.highs.BeginTile(intensityRows, x0, x1, first);
+        s.lows.BeginTile(intensityRows, x0, x1, first);
+        const int32_t n = x1 - x0;
+        const int32_t iterations = update.Iterations();
+        for (int32_t y = first; y < end; ++y) {
+            s.blur.Row(y, blurRow);
+            s.highs.Row(y, highRow);
+            s.lows.Row(y, lowRow);
+            const size_t k0 = size_t(y) * size_t(w) + size_t(x0);
+            uint16_t* newRow = J + k0;
+            std::copy(I0 + k0, I0 + k0 + n, newRow);
+            GainRow(D + k0, update.EdgeWeights(), update.Intensity(), n, gainRow);
+            bool moving = true;
+            int32_t done = 0;
+            for (; done < std::min(iterations, kRowIterations) && moving; ++done)
+                moving = StepRow(gainRow, blurRow, highRow, lowRow, update.Keep(), update.Control(), n, newRow,
+                                 s.firstRow.get(), s.secondRow.get());
+            if (moving && done < iterations) {
+                for (int32_t i = 0; i < n; ++i)
+                    newRow[i] = uint16_t(update.Run(newRow[i], iterations - done, gainRow[i], blurRow[i],
+                                                    highRow[i], lowRow[i]));
+            }
+        }
+        return true;
+    });
+    return true;
+}
 
 } // namespace
 
@@ -279,46 +404,20 @@ bool ImageBuffer::Sharpen(const ImageBuffer& source, const FilterParams& params)
     const int32_t w = width;
     const int32_t h = height;
     const size_t count = size_t(w) * size_t(h);
-    ScratchBuffer<uint16_t> intensity(count), dilated(count);
-    if (!intensity || !dilated)
+    ScratchBuffer<uint16_t> intensity(count), dilated(count), updated(count);
+    if (!intensity || !dilated || !updated)
         return false;
-    uint16_t* I0 = intensity.get();
-    uint16_t* D = dilated.get();
+    const TileGrid grid(h, w);
 
-    ParallelRows(h, w, [&](int32_t first, int32_t end) {
-        for (size_t k = size_t(first) * size_t(w); k < size_t(end) * size_t(w); ++k)
-            I0[k] = uint16_t((uint32_t(source.red[k]) + source.green[k] + source.blue[k]) / 6u);
-        return true;
-    });
-
-    // Edge strength: the Sobel magnitude of the intensity, dilated by a disk
-    // of the radius rounded down, and its largest value (at least 1).
+    ComputeIntensity(source, intensity.get());
     const DiskMaxFilter dilation(DiskRadiusFor(double(params.radius)));
-    const EdgeRows edges(I0, w, h);
-    std::atomic<int32_t> largestEdge{1};
-    const bool dilatedAll = ParallelRows(h, w, [&](int32_t first, int32_t end) {
-        DiskRows rows;
-        if (!rows.Prepare(dilation, true, w, h, std::min(w, kTileColumns)))
-            return false;
-        uint16_t largest = 0;
-        ForEachColumnTile(w, [&](int32_t x0, int32_t x1) {
-            rows.BeginTile(edges, x0, x1, first);
-            for (int32_t y = first; y < end; ++y) {
-                uint16_t* out = D + size_t(y) * size_t(w) + size_t(x0);
-                rows.Row(y, out);
-                for (int32_t i = 0; i < x1 - x0; ++i)
-                    largest = std::max(largest, out[i]);
-            }
-        });
-        int32_t known = largestEdge.load();
-        while (largest > known && !largestEdge.compare_exchange_weak(known, largest)) {
-        }
-        return true;
-    });
-    if (!dilatedAll)
+    const int32_t maxE = DilateEdges(intensity.get(), grid, dilation, dilated.get());
+    if (maxE == 0)
         return false;
-    const int32_t maxE = largestEdge.load();
 
+    ScratchBuffer<float> edgeWeights;
+    if (!BuildEdgeWeights(params.edge, maxE, edgeWeights))
+        return false;
     const GaussKernel kernel(params.radius);
     BlurPlan plan;
     if (!plan.Build(kernel, w, h))
@@ -326,67 +425,29 @@ bool ImageBuffer::Sharpen(const ImageBuffer& source, const FilterParams& params)
     const int32_t extremesRadius = DiskRadiusFor(double(params.scale) * double(params.radius) + 0.5);
     const DiskMaxFilter highShape(extremesRadius);
     const DiskMinFilter lowShape(extremesRadius);
-
-    // Edge weights (i / maxE)^edge, for the values that the dilated plane holds.
-    ScratchBuffer<float> edgeWeights;
-    if (double(params.edge) > 0.01) {
-        if (!edgeWeights.Reset(size_t(maxE) + 1))
-            return false;
-        for (int32_t i = 0; i <= maxE; ++i)
-            edgeWeights.get()[i] = float(std::pow(double(i) / double(maxE), double(params.edge)));
-    }
     const IntensityUpdate update(params, edgeWeights.get());
-
-    // Every strip's scratch is had before the first pixel of this image is
-    // written, so that a failure leaves it unchanged.
-    const int32_t strips = StripCount(h, w);
-    std::unique_ptr<FinalPassScratch[]> scratch(new (std::nothrow) FinalPassScratch[size_t(strips)]);
-    if (!scratch)
+    if (!UpdateIntensities(intensity.get(), dilated.get(), grid, plan, highShape, lowShape, update, updated.get()))
         return false;
-    for (int32_t i = 0; i < strips; ++i)
-        if (!scratch[size_t(i)].Prepare(plan, highShape, lowShape, w, h))
-            return false;
 
-    const PlaneRows intensityRows(I0, w);
-    ParallelStrips(h, strips, [&](int32_t strip, int32_t first, int32_t end) {
-        FinalPassScratch& s = scratch[size_t(strip)];
-        uint16_t* blurRow = s.blurRow.get();
-        uint16_t* highRow = s.highRow.get();
-        uint16_t* lowRow = s.lowRow.get();
-        uint16_t* newRow = s.newRow.get();
-        double* gainRow = s.gainRow.get();
-        ForEachColumnTile(w, [&](int32_t x0, int32_t x1) {
-            s.blur.BeginTile(I0, x0, x1, first);
-            s.highs.BeginTile(intensityRows, x0, x1, first);
-            s.lows.BeginTile(intensityRows, x0, x1, first);
-            const int32_t n = x1 - x0;
-            for (int32_t y = first; y < end; ++y) {
-                s.blur.Row(y, blurRow);
-                s.highs.Row(y, highRow);
-                s.lows.Row(y, lowRow);
-                const size_t k0 = size_t(y) * size_t(w) + size_t(x0);
-                const uint16_t* before = I0 + k0;
-                const uint16_t* edge = D + k0;
-                for (int32_t i = 0; i < n; ++i) {
-                    gainRow[i] = update.Gain(edge[i]);
-                    newRow[i] = before[i];
-                }
-                const int32_t iterations = update.Iterations();
-                bool moving = true;
-                int32_t done = 0;
-                for (; done < std::min(iterations, kRowIterations) && moving; ++done)
-                    moving = StepRow(gainRow, blurRow, highRow, lowRow, update.Keep(), update.Control(), n, newRow,
-                                     s.firstRow.get(), s.secondRow.get());
-                if (moving && done < iterations) {
-                    for (int32_t i = 0; i < n; ++i)
-                        newRow[i] = uint16_t(update.Run(newRow[i], iterations - done, gainRow[i], blurRow[i],
-                                                        highRow[i], lowRow[i]));
-                }
-                ColourRow(before, newRow, source.red + k0, source.green + k0, source.blue + k0, n, red + k0,
-                          green + k0, blue + k0, s.divisorRow.get(), s.firstRow.get());
-            }
-        });
-        RefreshDibRows(first, end);
+    // Step 5, the colour and the display bitmap, row by row. Its scratch is
+    // had before the first pixel of this image is written, so that a failure
+    // leaves the image unchanged.
+    const int32_t chunk = std::min(w, kColourChunk);
+    ScratchBuffer<double> divisorRows(size_t(grid.workers) * size_t(chunk));
+    ScratchBuffer<int32_t> scaledRows(size_t(grid.workers) * size_t(chunk));
+    if (!divisorRows || !scaledRows)
+        return false;
+    const uint16_t* I0 = intensity.get();
+    const uint16_t* J = updated.get();
+    ParallelTasks(h, grid.workers, [&](int32_t worker, int32_t y) {
+        double* divisorRow = divisorRows.get() + size_t(worker) * size_t(chunk);
+        int32_t* scaledRow = scaledRows.get() + size_t(worker) * size_t(chunk);
+        for (int32_t x0 = 0; x0 < w; x0 += chunk) {
+            const size_t k0 = size_t(y) * size_t(w) + size_t(x0);
+            ColourRow(I0 + k0, J + k0, source.red + k0, source.green + k0, source.blue + k0, std::min(chunk, w - x0),
+                      red + k0, green + k0, blue + k0, divisorRow, scaledRow);
+        }
+        RefreshDibRows(y, y + 1);
         return true;
     });
     return true;

@@ -9,6 +9,7 @@
 
 #include "engine/filter_params.h"
 #include "engine/image_buffer.h"
+#include "engine/parallel_rows.h"
 #include "engine/scratch_buffer.h"
 #include "tests/engine/plane_samples.h"
 #include "tests/engine/reference_sharpen.h"
@@ -345,6 +346,17 @@ TEST(SharpenTest, KeepsKindAndHeader)
     EXPECT_EQ(result.width, 30);
 }
 
+TEST(SharpenTest, ImageSharpenedIntoItself)
+{
+    ImageBuffer source, image, expected;
+    FillPattern(source, 70, 40, 13);
+    image.CopyRegion(source, 0, 0, 70, 40);
+    expected.CopyRegion(source, 0, 0, 70, 40);
+    ReferenceSharpen(source, Params(2.5f), expected);
+    ASSERT_TRUE(image.Sharpen(image, Params(2.5f)));
+    EXPECT_TRUE(SamePlanes(image, expected));
+}
+
 TEST(SharpenTest, HugeIterationCountsFinish)
 {
     // A gain of -2 without halo control mirrors each pixel about its blur:
@@ -439,11 +451,14 @@ TEST(SharpenOracleTest, StrongEdgesAndNoise)
 
 TEST(SharpenOracleTest, ImagesSplitOverSeveralStrips)
 {
-    // Enough pixels for several worker strips, some strips shorter than the kernel.
+    // Enough pixels for several workers: strips shorter than the kernel, and
+    // images wider than one column tile (512), with kernels across tile edges.
     const struct {
         int32_t width, height;
         float radius;
-    } cases[] = {{300, 220, 2.0f}, {1100, 32, 20.0f}, {20, 4000, 7.3f}, {400, 170, 7.3f}};
+    } cases[] = {{300, 220, 2.0f},  {1100, 32, 20.0f}, {20, 4000, 7.3f},
+                 {400, 170, 7.3f},  {1300, 60, 2.5f},  {70000, 1, 2.5f},
+                 {1, 70000, 2.5f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         ImageBuffer source;
@@ -451,6 +466,24 @@ TEST(SharpenOracleTest, ImagesSplitOverSeveralStrips)
         ExpectSameAsReference(source, Params(c.radius));
         ExpectSameAsReference(source, Params(c.radius, -1.5f, 1.5f, 0.01f, 3));
     }
+}
+
+TEST(SharpenOracleTest, ResultDoesNotDependOnTheNumberOfWorkers)
+{
+    // Different splits put the strip and tile edges elsewhere.
+    ImageBuffer source, expected;
+    FillPattern(source, 900, 110, 14);
+    const FilterParams params = Params(7.3f, 2.0f, 0.8f, 0.8f, 2);
+    expected.CopyRegion(source, 0, 0, 900, 110);
+    ReferenceSharpen(source, params, expected);
+    for (int32_t limit : {1, 2, 3, 0}) {
+        SCOPED_TRACE(testing::Message() << "worker limit " << limit);
+        SetWorkerLimit(limit);
+        ImageBuffer fast;
+        ASSERT_TRUE(SharpenCopy(source, params, fast));
+        EXPECT_TRUE(SamePlanes(fast, expected));
+    }
+    SetWorkerLimit(0);
 }
 
 TEST(SharpenOracleTest, RadiiBeyondTheRange)
