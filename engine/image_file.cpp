@@ -2,6 +2,7 @@
 // TIFF reader first for a TIFF; saving kind 3 goes to WriteTiff16.
 
 #include <FreeImage.h>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <sys/stat.h>
@@ -179,6 +180,34 @@ bool ImageBuffer::LoadOwnTiff(const char* path)
     return true;
 }
 
+namespace {
+
+// The library writes through these into a stream of our own, so that every
+// failed write is seen: left to itself it does not look at what closing its
+// file answers, and a disk that fills up at the last block would pass for a
+// complete file.
+unsigned DLL_CALLCONV StreamRead(void* buffer, unsigned size, unsigned count, fi_handle handle)
+{
+    return unsigned(std::fread(buffer, size, count, static_cast<FILE*>(handle)));
+}
+
+unsigned DLL_CALLCONV StreamWrite(void* buffer, unsigned size, unsigned count, fi_handle handle)
+{
+    return unsigned(std::fwrite(buffer, size, count, static_cast<FILE*>(handle)));
+}
+
+int DLL_CALLCONV StreamSeek(fi_handle handle, long offset, int origin)
+{
+    return std::fseek(static_cast<FILE*>(handle), offset, origin);
+}
+
+long DLL_CALLCONV StreamTell(fi_handle handle)
+{
+    return std::ftell(static_cast<FILE*>(handle));
+}
+
+} // namespace
+
 bool ImageBuffer::SaveThroughLibrary(const std::string& tempPath, int32_t quality) const
 {
     // The display bitmap already holds what the library writes: bottom-up
@@ -190,10 +219,16 @@ bool ImageBuffer::SaveThroughLibrary(const std::string& tempPath, int32_t qualit
                                                         FALSE));
     if (!bitmap.get())
         return false;
-    const BOOL written = kind == 1
-                             ? FreeImage_Save(FIF_JPEG, bitmap.get(), tempPath.c_str(), JpegFlagForQuality(quality))
-                             : FreeImage_Save(FIF_TIFF, bitmap.get(), tempPath.c_str(), 0);
-    return written && FileHasContent(tempPath);
+    FILE* stream = std::fopen(tempPath.c_str(), "w+b");
+    if (!stream)
+        return false;
+    FreeImageIO io{StreamRead, StreamWrite, StreamSeek, StreamTell};
+    const BOOL written =
+        kind == 1 ? FreeImage_SaveToHandle(FIF_JPEG, bitmap.get(), &io, stream, JpegFlagForQuality(quality))
+                  : FreeImage_SaveToHandle(FIF_TIFF, bitmap.get(), &io, stream, 0);
+    const bool streamOk = std::fflush(stream) == 0 && !std::ferror(stream);
+    const bool closed = std::fclose(stream) == 0;
+    return written && streamOk && closed && FileHasContent(tempPath);
 }
 
 bool ImageBuffer::Save(const char* path, int32_t quality)

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,11 +35,32 @@ mode_t CurrentUmask()
 
 } // namespace
 
-ReplaceFile::ReplaceFile(const std::string& target) : target(target)
+ReplaceFile::ReplaceFile(const std::string& path) : target(path)
 {
     if (target.empty() || target.back() == '/')
         return;
-    std::string pattern = FolderOf(target) + "/." + BaseNameOf(target) + ".tmp-XXXXXX";
+
+    struct stat link {};
+    if (lstat(target.c_str(), &link) == 0) {
+        // A link is followed, so that the file it names is what gets the new
+        // content (replacing the link itself would leave that file as it was).
+        if (S_ISLNK(link.st_mode)) {
+            char* resolved = realpath(target.c_str(), nullptr);
+            if (!resolved)
+                return;
+            target = resolved;
+            std::free(resolved);
+        }
+        // Only a regular file the user may write to is replaced: a device, a
+        // folder or a write-protected photo is left alone.
+        struct stat old {};
+        if (stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || access(target.c_str(), W_OK) != 0) {
+            return;
+        }
+    }
+
+    // A short fixed name: the temporary must be legal wherever the target is.
+    std::string pattern = FolderOf(target) + "/.tessvale-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     int fd = mkstemp(buffer.data());

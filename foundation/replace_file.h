@@ -8,17 +8,23 @@
 // gives the temporary the target's permissions (or the usual ones for a new
 // file) and renames it over the target. Anything short of a successful Commit
 // removes the temporary and leaves the target exactly as it was.
+//
+// A target that is a symbolic link is followed: the file it names is
+// replaced. An existing target that is not a regular file, or that the user
+// may not write to, is refused (Ok is false).
 class ReplaceFile {
 public:
-    explicit ReplaceFile(const std::string& target);
+    explicit ReplaceFile(const std::string& path);
     ~ReplaceFile();
 
     ReplaceFile(const ReplaceFile&) = delete;
     ReplaceFile& operator=(const ReplaceFile&) = delete;
 
-    // False when no temporary file could be created (missing or unwritable folder).
+    // False when the target is refused or no temporary file could be created
+    // (missing or unwritable folder).
     bool Ok() const { return !tempPath.empty(); }
     const std::string& TempPath() const { return tempPath; }
+    // The file that Commit replaces (a link's target already followed).
     const std::string& Target() const { return target; }
 
     // Flushes the temporary to disk and renames it over the target.

@@ -97,4 +97,35 @@ TEST_F(TessvaleBinaryTest, WithoutTagsItShowsUsageAndExitsWithTwo)
     EXPECT_NE(run.errors.find("usage: tessvale"), std::string::npos);
 }
 
+TEST_F(TessvaleBinaryTest, DiskThatFillsUpMidSaveLeavesThePhotoAndIsReported)
+{
+    // A file-size limit makes every write past it fail, as a full disk
+    // would; the photo must come out of it as it was, and the run must say so.
+    ImageBuffer image;
+    FillPattern(image, 400, 300);
+    image.kind = 1;
+    const std::string photo = dir.Path("photo.jpg");
+    ASSERT_TRUE(image.Save(photo.c_str(), 5));
+    ASSERT_TRUE(image.WriteTiff16(dir.Path("deep.tif").c_str()));
+    image.kind = 2;
+    ASSERT_TRUE(image.Save(dir.Path("eight.tif").c_str(), 5));
+
+    for (const char* name : {"photo.jpg", "eight.tif", "deep.tif"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.Path(name);
+        const std::string before = ReadWholeFile(path);
+        const std::string errors = dir.Path("stderr.txt");
+        // 1 KiB blocks: a little more than a third of each file fits.
+        const size_t limitBlocks = before.size() / 3 / 1024;
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY bash -c \"ulimit -f " +
+                                    std::to_string(limitBlocks) + "; trap '' XFSZ; exec '" + TESSVALE_BINARY +
+                                    "' 'file=" + path + ";radius=1'\" 2>'" + errors + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(ReadWholeFile(errors), "Tessvale: Could not save the image to '" + path + "'\n");
+        EXPECT_EQ(ReadWholeFile(path), before);
+    }
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
@@ -80,22 +82,73 @@ TEST(ReplaceFileTest, MissingFolderOrEmptyNameIsNotOk)
     }
 }
 
-TEST(ReplaceFileTest, FailedRenameLeavesTheTargetAlone)
+TEST(ReplaceFileTest, TargetsThatAreNotPlainWritableFilesAreRefused)
 {
     TempDir dir;
-    // A folder in the target's place cannot be replaced by a file.
-    const std::string target = dir.Path("taken");
-    std::filesystem::create_directory(target);
-    WriteWholeFile(target + "/inside", "keep");
-    {
+    const std::string folder = dir.Path("taken");
+    std::filesystem::create_directory(folder);
+    WriteWholeFile(folder + "/inside", "keep");
+    std::filesystem::create_symlink(dir.Path("nowhere"), dir.Path("dangling"));
+    std::vector<std::string> refused = {folder, "/dev/null", dir.Path("dangling")};
+    const std::string locked = dir.Path("locked.jpg");
+    WriteWholeFile(locked, "protected");
+    chmod(locked.c_str(), 0444);
+    if (geteuid() != 0) // root may write anything, so the protection means nothing to it
+        refused.push_back(locked);
+    for (const std::string& target : refused) {
+        SCOPED_TRACE(target);
         ReplaceFile replacement(target);
-        ASSERT_TRUE(replacement.Ok());
-        WriteWholeFile(replacement.TempPath(), "x");
+        EXPECT_FALSE(replacement.Ok());
         EXPECT_FALSE(replacement.Commit());
     }
-    EXPECT_TRUE(std::filesystem::is_directory(target));
-    EXPECT_EQ(ReadWholeFile(target + "/inside"), "keep");
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(ReadWholeFile(folder + "/inside"), "keep");
+    EXPECT_EQ(ReadWholeFile(locked), "protected");
+    EXPECT_EQ(FilesIn(dir.path()), 3u); // taken, dangling, locked.jpg
+}
+
+TEST(ReplaceFileTest, ALinkIsFollowedToTheFileItNames)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path("real"));
+    const std::string photo = dir.Path("real/photo.jpg");
+    WriteWholeFile(photo, "old");
+    std::filesystem::create_symlink(photo, dir.Path("link.jpg"));
+    {
+        ReplaceFile replacement(dir.Path("link.jpg"));
+        ASSERT_TRUE(replacement.Ok());
+        EXPECT_EQ(std::filesystem::path(replacement.TempPath()).parent_path(), dir.Path("real"));
+        WriteWholeFile(replacement.TempPath(), "new");
+        EXPECT_TRUE(replacement.Commit());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path("link.jpg")));
+    EXPECT_EQ(ReadWholeFile(photo), "new");
+    EXPECT_EQ(FilesIn(dir.Path("real")), 1u);
+}
+
+TEST(ReplaceFileTest, FailedCommitLeavesTheTargetAlone)
+{
+    TempDir dir;
+    const std::string target = dir.Path("photo.jpg");
+    WriteWholeFile(target, "old");
+    ReplaceFile replacement(target);
+    ASSERT_TRUE(replacement.Ok());
+    std::remove(replacement.TempPath().c_str()); // the temporary is gone before the rename
+    EXPECT_FALSE(replacement.Commit());
+    EXPECT_EQ(ReadWholeFile(target), "old");
     EXPECT_EQ(FilesIn(dir.path()), 1u);
+}
+
+TEST(ReplaceFileTest, LongestLegalNameCanBeReplaced)
+{
+    TempDir dir;
+    const std::string target = dir.Path(std::string(251, 'n') + ".jpg"); // 255 bytes
+    WriteWholeFile(target, "old");
+    ReplaceFile replacement(target);
+    ASSERT_TRUE(replacement.Ok());
+    WriteWholeFile(replacement.TempPath(), "new");
+    EXPECT_TRUE(replacement.Commit());
+    EXPECT_EQ(ReadWholeFile(target), "new");
 }
 
 } // namespace
