@@ -3,9 +3,6 @@
 #include <FreeImage.h>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <limits>
 
 #include "app/number_text.h"
 #include "engine/image_buffer.h"
