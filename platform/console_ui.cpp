@@ -1,7 +1,6 @@
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
+#include "platform/display_probe.h"
 #include "platform/ui.h"
 
 int ConsoleUi::ShowMessage(const std::string& caption, const std::string& text, unsigned style)
@@ -18,15 +17,7 @@ int ConsoleUi::ShowMessage(const std::string& caption, const std::string& text, 
 
 bool HasDisplay()
 {
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const bool anyDisplay = (display && *display) || (wayland && *wayland);
-    if (!anyDisplay)
-        return false;
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && (std::strcmp(platform, "offscreen") == 0 || std::strcmp(platform, "minimal") == 0))
-        return false;
-    return true;
+    return DisplayReachable(DisplaySettingsFromEnvironment());
 }
 
 std::unique_ptr<Ui> MakeUiForThisSession()

@@ -49,8 +49,9 @@ public:
     void EndWait() override {}
 };
 
-// True when a window can be shown: DISPLAY or WAYLAND_DISPLAY is set and the
-// Qt platform is not one that draws nowhere ("offscreen", "minimal").
+// True when a window can be shown: DISPLAY or WAYLAND_DISPLAY names a server
+// that answers and the Qt platform is not one that draws nowhere
+// ("offscreen", "minimal"). See platform/display_probe.h.
 bool HasDisplay();
 
 // The Qt message boxes. The application object is made on first use only,

@@ -18,11 +18,13 @@ struct Outcome {
     std::string output; // what reached standard output
 };
 
-Outcome RunTessvale(const TempDir& dir, const std::string& argument)
+// `environment` holds the arguments of env(1) that set up the session.
+Outcome RunTessvale(const TempDir& dir, const std::string& argument,
+                    const std::string& environment = "-u DISPLAY -u WAYLAND_DISPLAY")
 {
     const std::string errors = dir.Path("stderr.txt"), output = dir.Path("stdout.txt");
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(TESSVALE_BINARY) + "' '" +
-                                argument + "' >'" + output + "' 2>'" + errors + "'";
+    const std::string command = "env " + environment + " '" + std::string(TESSVALE_BINARY) + "' '" + argument +
+                                "' >'" + output + "' 2>'" + errors + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(errors), ReadWholeFile(output)};
 }
@@ -76,6 +78,17 @@ TEST_F(TessvaleBinaryTest, FileThatDoesNotLoadIsReportedOnStandardErrorAlone)
         EXPECT_EQ(run.errors, c.message);
         EXPECT_EQ(ReadWholeFile(dir.Path(c.name)), before);
     }
+}
+
+TEST_F(TessvaleBinaryTest, DisplayWhoseServerIsGoneFallsBackToStandardError)
+{
+    // A DISPLAY left over from a closed session or tunnel: Qt could not reach
+    // it and would end the program before the message was seen.
+    const Outcome run = RunTessvale(dir, "file=" + dir.Path("nothing-here.jpg"),
+                                    "-u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:77");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "Tessvale: Unknown image type\n");
+    EXPECT_EQ(run.output, "");
 }
 
 TEST_F(TessvaleBinaryTest, UnwritableOutputIsReported)
