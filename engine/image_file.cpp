@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "engine/image_buffer.h"
+#include "engine/jpeg_structure.h"
 #include "engine/parallel_rows.h"
 #include "engine/tiff_reader.h"
 #include "foundation/replace_file.h"
@@ -107,7 +108,9 @@ int32_t ImageBuffer::Load(const char* path, std::string& errorText)
     else if (!valid && format == FIF_TIFF)
         kind = 2;
 
-    if (!valid && SizeIsAcceptable(format, path)) {
+    // A JPEG cut short would decode to a grey-filled picture: it is refused.
+    const bool whole = format != FIF_JPEG || JpegReachesItsEnd(path);
+    if (!valid && whole && SizeIsAcceptable(format, path)) {
         EarlyEndWatch watch;
         LibraryBitmap bitmap(FreeImage_Load(format, path, 0));
         FIBITMAP* bmp = watch.Seen() ? nullptr : bitmap.get();

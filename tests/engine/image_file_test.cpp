@@ -167,6 +167,18 @@ TEST_F(ImageFileTest, RefusedFilesLeaveTheBufferEmpty)
     ASSERT_TRUE(photo.Save(dir.Path("whole.jpg").c_str(), 5));
     const std::string jpeg = ReadWholeFile(dir.Path("whole.jpg"));
     WriteWholeFile(dir.Path("truncated.jpg"), jpeg.substr(0, jpeg.size() / 2));
+    // Stray markers in the data make the decoder warn about corrupt data
+    // first, and it passes on only that first warning: the cut must still
+    // be seen.
+    ImageBuffer big;
+    FillPattern(big, 200, 200);
+    big.kind = 1;
+    ASSERT_TRUE(big.Save(dir.Path("big.jpg").c_str(), 5));
+    std::string corrupt = ReadWholeFile(dir.Path("big.jpg"));
+    corrupt.resize(corrupt.size() / 2);
+    for (size_t k = corrupt.size() / 3; k < corrupt.size() / 3 + 50; k += 2)
+        corrupt.replace(k, 2, "\xFF\xD3");
+    WriteWholeFile(dir.Path("corrupt-then-cut.jpg"), corrupt);
     WriteWholeFile(dir.Path("text.txt"), "Radius=2.000\nIntensity=2.000\n");
     WriteWholeFile(dir.Path("empty.jpg"), "");
     WriteWholeFile(dir.Path("huge.png"), PngClaimingSize(65535, 65535));
@@ -178,7 +190,7 @@ TEST_F(ImageFileTest, RefusedFilesLeaveTheBufferEmpty)
         {"grey.png", "Unsupported format"},     {"palette.png", "Unsupported format"},
         {"rgba.png", "Unsupported format"},     {"rgb48.png", "Unsupported format"},
         {"truncated.png", "Unsupported format"}, {"huge.png", "Unsupported format"},
-        {"truncated.jpg", "Unsupported format"},
+        {"truncated.jpg", "Unsupported format"},      {"corrupt-then-cut.jpg", "Unsupported format"},
         {"text.txt", "Unknown image type"},     {"empty.jpg", "Unknown image type"},
         {"missing.jpg", "Unknown image type"},
     };
