@@ -4,7 +4,6 @@
 #include <FreeImage.h>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <sys/stat.h>
 
 #include "engine/image_buffer.h"
@@ -49,36 +48,6 @@ bool SizeIsAcceptable(FREE_IMAGE_FORMAT format, const char* path)
     return w > 0 && h > 0 && w * h <= ImageBuffer::kMaxPixels;
 }
 
-// The JPEG decoder hands back a grey-filled picture for a file that ends
-// early and only says so in a message. Such a picture must not pass for the
-// photo: a batch run or the command line would write it over the original.
-// The library's message hook is process-wide, so each load watches the
-// messages of its own thread.
-thread_local bool* endedEarly = nullptr;
-
-void WatchLibraryMessage(FREE_IMAGE_FORMAT, const char* message)
-{
-    if (endedEarly && message && std::strstr(message, "Premature end of JPEG file"))
-        *endedEarly = true;
-}
-
-class EarlyEndWatch {
-public:
-    EarlyEndWatch()
-    {
-        static std::once_flag installed;
-        std::call_once(installed, [] { FreeImage_SetOutputMessage(WatchLibraryMessage); });
-        endedEarly = &seen;
-    }
-    ~EarlyEndWatch() { endedEarly = nullptr; }
-    EarlyEndWatch(const EarlyEndWatch&) = delete;
-    EarlyEndWatch& operator=(const EarlyEndWatch&) = delete;
-    bool Seen() const { return seen; }
-
-private:
-    bool seen = false;
-};
-
 bool FileHasContent(const std::string& path)
 {
     struct stat info {};
@@ -111,9 +80,8 @@ int32_t ImageBuffer::Load(const char* path, std::string& errorText)
     // A JPEG cut short would decode to a grey-filled picture: it is refused.
     const bool whole = format != FIF_JPEG || JpegReachesItsEnd(path);
     if (!valid && whole && SizeIsAcceptable(format, path)) {
-        EarlyEndWatch watch;
         LibraryBitmap bitmap(FreeImage_Load(format, path, 0));
-        FIBITMAP* bmp = watch.Seen() ? nullptr : bitmap.get();
+        FIBITMAP* bmp = bitmap.get();
         const FREE_IMAGE_COLOR_TYPE colourType = bmp ? FreeImage_GetColorType(bmp) : FIC_MINISBLACK;
         if (bmp && FreeImage_HasPixels(bmp) && FreeImage_GetImageType(bmp) == FIT_BITMAP &&
             (colourType == FIC_RGB || colourType == FIC_RGBALPHA) && FreeImage_GetBPP(bmp) == 24) {
