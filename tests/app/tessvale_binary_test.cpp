@@ -18,13 +18,16 @@ struct Outcome {
     std::string output; // what reached standard output
 };
 
-// `environment` holds the arguments of env(1) that set up the session.
+// `environment` holds the arguments of env(1) that set up the session;
+// `shellSetup` runs in the shell just before the program (limits, traps).
 Outcome RunTessvale(const TempDir& dir, const std::string& argument,
-                    const std::string& environment = "-u DISPLAY -u WAYLAND_DISPLAY")
+                    const std::string& environment = "-u DISPLAY -u WAYLAND_DISPLAY",
+                    const std::string& shellSetup = "")
 {
     const std::string errors = dir.Path("stderr.txt"), output = dir.Path("stdout.txt");
-    const std::string command = "env " + environment + " '" + std::string(TESSVALE_BINARY) + "' '" + argument +
-                                "' >'" + output + "' 2>'" + errors + "'";
+    const std::string command = "env " + environment + " bash -c '" + shellSetup + " exec \"$0\" \"$1\"' '" +
+                                std::string(TESSVALE_BINARY) + "' '" + argument + "' >'" + output + "' 2>'" +
+                                errors + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(errors), ReadWholeFile(output)};
 }
@@ -127,16 +130,12 @@ TEST_F(TessvaleBinaryTest, DiskThatFillsUpMidSaveLeavesThePhotoAndIsReported)
         SCOPED_TRACE(name);
         const std::string path = dir.Path(name);
         const std::string before = ReadWholeFile(path);
-        const std::string errors = dir.Path("stderr.txt");
         // 1 KiB blocks: a little more than a third of each file fits.
         const size_t limitBlocks = before.size() / 3 / 1024;
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY bash -c \"ulimit -f " +
-                                    std::to_string(limitBlocks) + "; trap '' XFSZ; exec '" + TESSVALE_BINARY +
-                                    "' 'file=" + path + ";radius=1'\" 2>'" + errors + "'";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 1);
-        EXPECT_EQ(ReadWholeFile(errors), "Tessvale: Could not save the image to '" + path + "'\n");
+        const Outcome run = RunTessvale(dir, "file=" + path + ";radius=1", "-u DISPLAY -u WAYLAND_DISPLAY",
+                                        "ulimit -f " + std::to_string(limitBlocks) + "; trap \"\" XFSZ;");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.errors, "Tessvale: Could not save the image to '" + path + "'\n");
         EXPECT_EQ(ReadWholeFile(path), before);
     }
 }
