@@ -1,5 +1,6 @@
 #include "app/number_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -81,7 +82,7 @@ double ParseDecimal(const char* text)
     return strtod_l(number.c_str(), nullptr, CLocale());
 }
 
-int32_t ParseInteger(const char* text)
+int32_t ParseInteger(const char* text, bool* overflow)
 {
     const char* p = text;
     while (IsBlank(*p))
@@ -97,9 +98,30 @@ int32_t ParseInteger(const char* text)
     }
     if (negative)
         value = -value;
-    if (value > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
+    const bool outside = value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min();
+    if (overflow)
+        *overflow = outside;
+    if (outside)
+        return negative ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
     return int32_t(value);
+}
+
+std::string FormatFixed(double value, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    // std::to_chars with a precision is defined as printf's "%.*f" in the C
+    // locale, and it never looks at the locale. The largest double has 309
+    // digits before the point.
+    std::string text(size_t(320) + size_t(decimals), '\0');
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+    text.resize(size_t(result.ptr - text.data()));
+    return text;
+}
+
+std::string FormatInteger(int64_t value)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    return std::string(digits, result.ptr);
 }
