@@ -165,7 +165,7 @@ int RunCommandLine(const std::string& raw, Ui& ui)
     CommandLineRequest request;
     std::string message;
     if (!ParseCommandLine(raw, request, message)) {
-        ui.ShowMessage(kCaption, message, MessageStyle::IconWarning);
+        ui.ShowMessage(nullptr, kCaption, message, MessageStyle::IconWarning);
         return 1;
     }
 
@@ -207,6 +207,6 @@ int RunCommandLine(const std::string& raw, Ui& ui)
     }
     if (failure.empty())
         return 0;
-    ui.ShowMessage(kCaption, failure, failureStyle);
+    ui.ShowMessage(nullptr, kCaption, failure, failureStyle);
     return 1;
 }

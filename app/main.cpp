@@ -4,10 +4,16 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "foundation/string_cache.h"
+#include "platform/string_resources.h"
 #include "platform/ui.h"
+#include "resources/program_resources.h"
 
 int main(int argc, char** argv)
 {
+    InstallProgramResources();
+    TheStringCache().SetLoader(LoadStringResource);
+
     // The raw command line is rebuilt before any Qt object exists.
     const std::string raw = RawCommandLine(argc, argv);
     if (IsCommandLineMode(raw)) {

@@ -59,23 +59,30 @@ bool ParallelTasks(int32_t count, int32_t workers, const Task& task)
     workers = std::clamp(workers, 1, std::min(count, kMaxWorkers));
     std::atomic<int32_t> next{0};
     std::atomic<bool> ok{true};
-    auto work = [&](int32_t worker) {
-        for (int32_t i = next.fetch_add(1); i < count; i = next.fetch_add(1))
-            if (!task(worker, i))
+    // Nothing may escape a thread (that would end the program): a task that
+    // throws counts as one that failed, and the others go on.
+    auto work = [&](int32_t worker) noexcept {
+        for (int32_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+            try {
+                if (!task(worker, i))
+                    ok.store(false);
+            } catch (...) {
                 ok.store(false);
-    };
-    std::thread threads[kMaxWorkers];
-    for (int32_t worker = 1; worker < workers; ++worker) {
-        try {
-            threads[worker] = std::thread(work, worker);
-        } catch (...) {
-            break; // the threads already running share the rest
+            }
         }
+    };
+    {
+        // Joined when they go, on every way out of this block.
+        std::jthread threads[kMaxWorkers];
+        for (int32_t worker = 1; worker < workers; ++worker) {
+            try {
+                threads[worker] = std::jthread(work, worker);
+            } catch (...) {
+                break; // the threads already running share the rest
+            }
+        }
+        work(0);
     }
-    work(0);
-    for (int32_t worker = 1; worker < workers; ++worker)
-        if (threads[worker].joinable())
-            threads[worker].join();
     return ok.load();
 }
 

@@ -3,10 +3,7 @@
 #include <new>
 #include <utility>
 
-#include "platform/string_resources.h"
-
-QRMstringcache::QRMstringcache(QRMstringloader loader)
-    : loader(loader ? std::move(loader) : QRMstringloader(LoadStringResource))
+QRMstringcache::QRMstringcache(QRMstringloader loader) : loader(std::move(loader))
 {
     size = kSlots;
     // Every slot exists from the start, so a lookup never has to allocate one.
@@ -29,7 +26,7 @@ const char* QRMstringcache::Lookup(int32_t index)
     std::string temporary;
     bool found = false;
     try {
-        found = loader(kFirstResource + uint32_t(index), temporary);
+        found = loader && loader(kFirstResource + uint32_t(index), temporary);
     } catch (...) {
         found = false;
     }
@@ -47,6 +44,12 @@ const char* QRMstringcache::Lookup(int32_t index)
     *slot = std::move(temporary);
     loaded.Set(index, 1);
     return slot->c_str();
+}
+
+void QRMstringcache::SetLoader(QRMstringloader next)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    loader = std::move(next);
 }
 
 QRMstringcache& TheStringCache()

@@ -19,9 +19,12 @@ public:
     static constexpr int32_t kSlots = 10000;
     static constexpr uint32_t kFirstResource = 10000;
 
-    // Builds all slots, empty and not loaded. Without a loader the cache
-    // reads the program's string table.
+    // Builds all slots, empty and not loaded. Without a loader every
+    // resource is missing until SetLoader gives one.
     explicit QRMstringcache(QRMstringloader loader = {});
+
+    // The loader for the lookups from now on; slots already loaded stay.
+    void SetLoader(QRMstringloader loader);
 
     QRMstringcache(const QRMstringcache&) = delete;
     QRMstringcache& operator=(const QRMstringcache&) = delete;
@@ -42,7 +45,8 @@ private:
 };
 
 // The program's one cache, built during static initialisation and destroyed
-// at exit.
+// at exit. It has no loader of its own: the program gives it the loader of
+// its string table at start-up.
 QRMstringcache& TheStringCache();
 
 // TheStringCache().Lookup(index): the text stays valid until exit; the caller

@@ -7,6 +7,11 @@
 
 namespace {
 
+const BitmapResource* g_table = nullptr;
+size_t g_count = 0;
+const BitmapPaletteEntry* g_palette = nullptr;
+size_t g_paletteCount = 0;
+
 std::optional<ColorRef> PaletteColour(char key)
 {
     size_t count = 0;
@@ -28,6 +33,27 @@ const BitmapResource* FindBitmap(uint32_t id)
 }
 
 } // namespace
+
+void InstallBitmapTable(const BitmapResource* table, size_t count, const BitmapPaletteEntry* palette,
+                        size_t paletteCount)
+{
+    g_table = table;
+    g_count = table ? count : 0;
+    g_palette = palette;
+    g_paletteCount = palette ? paletteCount : 0;
+}
+
+const BitmapResource* ProgramBitmapTable(size_t* count)
+{
+    *count = g_count;
+    return g_table;
+}
+
+const BitmapPaletteEntry* ProgramBitmapPalette(size_t* count)
+{
+    *count = g_paletteCount;
+    return g_palette;
+}
 
 std::unique_ptr<Surface> CreateMappedBitmap(uint32_t id, const ColourMapEntry* map, int mapCount)
 {

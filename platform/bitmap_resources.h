@@ -8,7 +8,7 @@
 
 class Surface;
 
-// The program's bitmap resources, compiled in (resources/button_bitmaps.cpp):
+// The program's bitmap resources (resources/button_bitmaps.cpp):
 // each picture is `height` rows of `width` characters, top row first, and
 // every character is the key of one palette colour.
 struct BitmapPaletteEntry {
@@ -23,7 +23,11 @@ struct BitmapResource {
     const char* const* rows;
 };
 
-// The table in ascending id order, and the palette its pictures use.
+// The table in ascending id order, and the palette its pictures use. The
+// program hands both over at start-up; the platform keeps only the pointers,
+// and until then no bitmap exists.
+void InstallBitmapTable(const BitmapResource* table, size_t count, const BitmapPaletteEntry* palette,
+                        size_t paletteCount);
 const BitmapResource* ProgramBitmapTable(size_t* count);
 const BitmapPaletteEntry* ProgramBitmapPalette(size_t* count);
 

@@ -3,7 +3,7 @@
 #include "platform/display_probe.h"
 #include "platform/ui.h"
 
-int ConsoleUi::ShowMessage(const std::string& caption, const std::string& text, unsigned style)
+int ConsoleUi::ShowMessage(Window*, const std::string& caption, const std::string& text, unsigned style)
 {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
@@ -13,11 +13,6 @@ int ConsoleUi::ShowMessage(const std::string& caption, const std::string& text, 
     default:
         return MessageAnswer::Ok;
     }
-}
-
-bool HasDisplay()
-{
-    return DisplayReachable(DisplaySettingsFromEnvironment());
 }
 
 std::unique_ptr<Ui> MakeUiForThisSession()

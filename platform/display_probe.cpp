@@ -204,3 +204,8 @@ bool DisplayReachable(const DisplaySettings& settings)
     }
     return false;
 }
+
+bool HasDisplay()
+{
+    return DisplayReachable(DisplaySettingsFromEnvironment());
+}

@@ -47,3 +47,8 @@ DisplaySettings DisplaySettingsFromEnvironment();
 // platform is the user's own choice and is taken as it is. Without a list,
 // either server will do.
 bool DisplayReachable(const DisplaySettings& settings);
+
+// True when a window can be shown: DISPLAY or WAYLAND_DISPLAY names a server
+// that answers and the Qt platform is not one that draws nowhere
+// ("offscreen", "minimal").
+bool HasDisplay();

@@ -2,24 +2,33 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include "platform/application.h"
+#include "platform/display_probe.h"
 #include "platform/ui.h"
+#include "platform/window_impl.h"
 
 namespace {
 
-// QApplication keeps references to these for its whole life.
-int appArgc = 1;
-char appName[] = "tessvale";
-char* appArgv[] = {appName, nullptr};
+// The top-level widget of an owner window, or null.
+QWidget* OwnerWidget(Window* owner)
+{
+    QWidget* client = owner ? ClientWidgetOf(*owner) : nullptr;
+    return client ? client->window() : nullptr;
+}
 
 class QtUi : public Ui {
 public:
     ~QtUi() override { ownApp.reset(); }
 
-    int ShowMessage(const std::string& caption, const std::string& text, unsigned style) override
+    int ShowMessage(Window* owner, const std::string& caption, const std::string& text, unsigned style) override
     {
         EnsureApplication();
-        QMessageBox box;
+        // A parent centres the box on it; window-modal blocks just that window.
+        QWidget* parent = OwnerWidget(owner);
+        QMessageBox box(parent);
+        box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
         box.setWindowTitle(QString::fromStdString(caption));
+        box.setTextFormat(Qt::PlainText);
         box.setText(QString::fromStdString(text));
         switch (style & MessageStyle::IconMask) {
         case MessageStyle::IconError: box.setIcon(QMessageBox::Critical); break;
@@ -65,13 +74,14 @@ public:
     }
 
 private:
+    // The command-line mode has no application object until it shows a box.
     void EnsureApplication()
     {
-        if (!QApplication::instance())
-            ownApp = std::make_unique<QApplication>(appArgc, appArgv);
+        if (!Application::Instance())
+            ownApp = std::make_unique<Application>();
     }
 
-    std::unique_ptr<QApplication> ownApp;
+    std::unique_ptr<Application> ownApp;
     int pendingWaits = 0;
 };
 

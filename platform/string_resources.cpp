@@ -2,6 +2,25 @@
 
 #include <algorithm>
 
+namespace {
+
+const StringResource* g_table = nullptr;
+size_t g_count = 0;
+
+} // namespace
+
+void InstallStringTable(const StringResource* table, size_t count)
+{
+    g_table = table;
+    g_count = table ? count : 0;
+}
+
+const StringResource* ProgramStringTable(size_t* count)
+{
+    *count = g_count;
+    return g_table;
+}
+
 bool LoadStringResource(uint32_t id, std::string& text)
 {
     text.clear();

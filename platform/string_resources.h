@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string>
 
-// The program's string table, compiled in (resources/string_table.cpp).
-// Plain C++ without Qt, so that the foundation can read it.
+// The program's string table. The program compiles its own in (resources/)
+// and hands it over at start-up with InstallStringTable; until then every
+// entry is missing.
 
 struct StringResource {
     uint32_t id;
@@ -19,5 +20,6 @@ bool LoadStringResource(uint32_t id, std::string& text);
 // The text of string resource `id`; "" when it is missing.
 std::string StringResourceText(uint32_t id);
 
-// The table itself, in ascending id order (defined in resources/).
+// The table, in ascending id order; the platform keeps only the pointer.
+void InstallStringTable(const StringResource* table, size_t count);
 const StringResource* ProgramStringTable(size_t* count);

@@ -38,6 +38,29 @@ void Surface::Resize(int32_t width, int32_t height, ColorRef fill)
                         reinterpret_cast<QRgb*>(next->scanLine(y)));
     }
     image = std::move(next);
+    changed = Rect{};
+    MarkChanged(Bounds());
+}
+
+void Surface::MarkChanged(const Rect& area)
+{
+    const Rect a{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, Width()),
+                 std::min(area.bottom, Height())};
+    if (a.IsEmpty())
+        return;
+    if (changed.IsEmpty()) {
+        changed = a;
+        return;
+    }
+    changed = Rect{std::min(changed.left, a.left), std::min(changed.top, a.top), std::max(changed.right, a.right),
+                   std::max(changed.bottom, a.bottom)};
+}
+
+Rect Surface::TakeChanged()
+{
+    const Rect taken = changed;
+    changed = Rect{};
+    return taken;
 }
 
 int32_t Surface::Width() const
@@ -63,6 +86,7 @@ void Surface::SetPixel(int32_t x, int32_t y, ColorRef colour)
     if (!image || x < 0 || y < 0 || x >= image->width() || y >= image->height())
         return;
     reinterpret_cast<QRgb*>(image->scanLine(y))[x] = ToQRgb(colour);
+    MarkChanged(Rect{x, y, x + 1, y + 1});
 }
 
 void Surface::Fill(const Rect& rect, ColorRef colour)
@@ -76,6 +100,7 @@ void Surface::Fill(const Rect& rect, ColorRef colour)
         QRgb* row = reinterpret_cast<QRgb*>(image->scanLine(y));
         std::fill(row + x0, row + std::max(x0, x1), value);
     }
+    MarkChanged(Rect{x0, y0, x1, y1});
 }
 
 void Surface::Scroll(int32_t dx, int32_t dy, const Rect& area)
@@ -99,4 +124,5 @@ void Surface::Scroll(int32_t dx, int32_t dy, const Rect& area)
                 out[x] = in[sx];
         }
     }
+    MarkChanged(clip);
 }

@@ -41,10 +41,18 @@ public:
 
     Rect Bounds() const { return Rect{0, 0, Width(), Height()}; }
 
+    // The part changed since the screen last took it, as one bounding
+    // rectangle: every change through this class or a device context marks
+    // it, and a window's screen copy takes it.
+    void MarkChanged(const Rect& area);
+    Rect Changed() const { return changed; }
+    Rect TakeChanged();
+
     // For the platform layer's own use (device context, window painting).
     QImage* Image() { return image.get(); }
     const QImage* Image() const { return image.get(); }
 
 private:
     std::unique_ptr<QImage> image;
+    Rect changed;
 };

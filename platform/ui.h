@@ -3,10 +3,16 @@
 #include <memory>
 #include <string>
 
+class Window;
+
 // The services the program asks of the desktop: message boxes and the wait
 // cursor. The window uses the Qt implementation; the command-line mode uses
 // it only when a display is there and writes to standard error otherwise;
 // tests answer from a script.
+//
+// A message box with an owner is modal to it and centred on it; without one
+// (the command-line mode) it stands alone. Caption and text are shown as
+// plain text, exactly as given: a file name holding "<b>" shows "<b>".
 
 // Message-box styles and answers, with the desktop's usual values.
 namespace MessageStyle {
@@ -32,8 +38,9 @@ class Ui {
 public:
     virtual ~Ui() = default;
 
-    // Shows a message with no owner window; answers the button pressed.
-    virtual int ShowMessage(const std::string& caption, const std::string& text, unsigned style) = 0;
+    // Shows a message; answers the button pressed.
+    virtual int ShowMessage(Window* owner, const std::string& caption, const std::string& text,
+                            unsigned style) = 0;
 
     // The wait cursor while long work runs; the arrow comes back with EndWait.
     virtual void BeginWait() = 0;
@@ -44,15 +51,11 @@ public:
 // answered with its first button.
 class ConsoleUi : public Ui {
 public:
-    int ShowMessage(const std::string& caption, const std::string& text, unsigned style) override;
+    int ShowMessage(Window* owner, const std::string& caption, const std::string& text,
+                    unsigned style) override;
     void BeginWait() override {}
     void EndWait() override {}
 };
-
-// True when a window can be shown: DISPLAY or WAYLAND_DISPLAY names a server
-// that answers and the Qt platform is not one that draws nowhere
-// ("offscreen", "minimal"). See platform/display_probe.h.
-bool HasDisplay();
 
 // The Qt message boxes. The application object is made on first use only,
 // so that a run that shows nothing never starts Qt.

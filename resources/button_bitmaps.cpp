@@ -5,6 +5,7 @@
 // maps the ground and the other greys to the system's 3-D colours.
 
 #include "platform/bitmap_resources.h"
+#include "resources/program_resources.h"
 
 namespace {
 
@@ -311,14 +312,7 @@ constexpr BitmapResource kTable[] = {
 
 } // namespace
 
-const BitmapResource* ProgramBitmapTable(size_t* count)
+void InstallButtonBitmaps()
 {
-    *count = sizeof(kTable) / sizeof(kTable[0]);
-    return kTable;
-}
-
-const BitmapPaletteEntry* ProgramBitmapPalette(size_t* count)
-{
-    *count = sizeof(kPalette) / sizeof(kPalette[0]);
-    return kPalette;
+    InstallBitmapTable(kTable, sizeof(kTable) / sizeof(kTable[0]), kPalette, sizeof(kPalette) / sizeof(kPalette[0]));
 }

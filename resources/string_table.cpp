@@ -3,6 +3,7 @@
 // drawn 13 pixels apart.
 
 #include "platform/string_resources.h"
+#include "resources/program_resources.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ constexpr StringResource kTable[] = {
 
 } // namespace
 
-const StringResource* ProgramStringTable(size_t* count)
+void InstallStrings()
 {
-    *count = sizeof(kTable) / sizeof(kTable[0]);
-    return kTable;
+    InstallStringTable(kTable, sizeof(kTable) / sizeof(kTable[0]));
 }

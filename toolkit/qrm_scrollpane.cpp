@@ -98,8 +98,10 @@ void QRMscrollpane::OnVScrollRequest(uint32_t code, int32_t pos, Window*)
     int32_t oldRow = 0, newRow = 0;
     if (!CarryOut(kSbVert, code, pos, oldRow, newRow))
         return;
-    firstRow = newRow;
+    // A paint still pending belongs to the pixels as they are: it is drawn
+    // at the old position before the pixels move.
     UpdateWindow();
+    firstRow = newRow;
     ScrollWindow(0, (oldRow - newRow) * rowHeight);
     UpdateWindow();
     OnVScrolled(newRow, oldRow);
@@ -110,8 +112,8 @@ void QRMscrollpane::OnHScrollRequest(uint32_t code, int32_t pos, Window*)
     int32_t oldColumn = 0, newColumn = 0;
     if (!CarryOut(kSbHorz, code, pos, oldColumn, newColumn))
         return;
-    firstColumn = newColumn;
     UpdateWindow();
+    firstColumn = newColumn;
     ScrollWindow((oldColumn - newColumn) * columnWidth, 0);
     UpdateWindow();
     OnHScrolled(newColumn, oldColumn);

@@ -9,7 +9,7 @@
 #include <limits>
 #include <random>
 
-#include "tests/app/comma_locale.h"
+#include "tests/support/comma_locale.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "app/path_join.h"
-#include "tests/app/comma_locale.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 

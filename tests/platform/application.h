@@ -1,6 +1,9 @@
 #pragma once
 
-// The platform test program's application object. It is made on first need
-// (text needs one) and destroyed when the tests end, so that a test of what
-// happens without an application can run in a process that has none.
-void EnsureApplication();
+#include "platform/test_desktop.h"
+
+// The test programs' application object, made on first need.
+inline void EnsureApplication()
+{
+    EnsureTestApplication();
+}

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/frame_window.h"
 #include "platform/mouse_flags.h"
 #include "platform/status_bar.h"
@@ -477,7 +478,7 @@ TEST_F(WindowTest, FrameWindowDeletesItselfAndTheMainOneEndsTheLoop)
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     watchdog.start(5000);
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(Application::Instance()->Run(), 0);
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(Window::MainWindow(), nullptr);
 }

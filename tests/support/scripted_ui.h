@@ -33,9 +33,10 @@ public:
         EXPECT_EQ(waitDepth, 0) << "the wait cursor was left on";
     }
 
-    int ShowMessage(const std::string& caption, const std::string& text, unsigned style) override
+    int ShowMessage(Window* owner, const std::string& caption, const std::string& text, unsigned style) override
     {
         shown.push_back(Message{caption, text, style});
+        owners.push_back(owner);
         if (expected.empty()) {
             ADD_FAILURE() << "unexpected message: " << caption << ": " << text;
             return MessageAnswer::Ok;
@@ -60,6 +61,7 @@ public:
     }
 
     std::vector<Message> shown;
+    std::vector<Window*> owners; // the owner of each box shown
     int waitsBegun = 0;
 
 private:

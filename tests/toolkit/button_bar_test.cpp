@@ -585,7 +585,11 @@ TEST_F(ButtonBarTest, ReleaseElsewhereSendsNothingAndTrackingGoesOn)
     EXPECT_EQ(Window::GetCapture(), nullptr);
 }
 
-TEST_F(ButtonBarTest, ADoubleClickSendsOneCommand)
+// Releasing the capture makes the desktop send a move where the pointer is,
+// so a button under a still pointer is hot again: every press of a click in
+// place and of a double-click (whose second press arrives as a double-click)
+// presses, and each click sends its command.
+TEST_F(ButtonBarTest, ClicksInPlaceEachSendTheirCommand)
 {
     AddThree();
     Move(15, 13);
@@ -595,11 +599,28 @@ TEST_F(ButtonBarTest, ADoubleClickSendsOneCommand)
         QMouseEvent e(type, QPointF(at), QPointF(client->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
         QApplication::sendEvent(client, &e);
     };
-    send(QEvent::MouseButtonPress, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
-    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
-    EXPECT_EQ(frame->Ids(), (std::vector<uint32_t>{101}));
+    const struct {
+        const char* name;
+        std::vector<QEvent::Type> presses;
+        bool eventsBetween; // the event loop runs between the clicks
+    } cases[] = {
+        {"two clicks, nothing in between", {QEvent::MouseButtonPress, QEvent::MouseButtonPress}, false},
+        {"two clicks, the loop runs between", {QEvent::MouseButtonPress, QEvent::MouseButtonPress}, true},
+        {"a double-click", {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->commands.clear();
+        for (QEvent::Type press : c.presses) {
+            send(press, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, Qt::NoButton);
+            if (c.eventsBetween)
+                QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(frame->Ids(), (std::vector<uint32_t>{101, 101}));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar->hot, 1) << "the button under the still pointer is hot again";
+    }
 }
 
 TEST_F(ButtonBarTest, DisabledOwnerOrACoveringWindowShowsNoHotButton)

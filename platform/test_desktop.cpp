@@ -1,0 +1,90 @@
+#include "platform/test_desktop.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <memory>
+
+#include "platform/application.h"
+#include "platform/window_impl.h"
+
+namespace {
+
+std::unique_ptr<Application> g_application;
+
+} // namespace
+
+void EnsureTestApplication()
+{
+    if (Application::Instance())
+        return;
+    // Headless unless the caller chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_application = std::make_unique<Application>();
+}
+
+void EndTestApplication()
+{
+    g_application.reset();
+}
+
+void ProcessEvents()
+{
+    Application::ProcessPendingEvents();
+}
+
+void RunEventLoopFor(int ms)
+{
+    QTest::qWait(ms);
+}
+
+bool RunEventLoopUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+bool WaitUntilShown(Window& window, int timeoutMs)
+{
+    QWidget* area = ClientWidgetOf(window);
+    if (!area)
+        return false;
+    QWindow* handle = area->window()->windowHandle();
+    return handle && QTest::qWaitForWindowExposed(handle, timeoutMs);
+}
+
+std::vector<PopupOnScreen> PopupsOnScreen()
+{
+    std::vector<PopupOnScreen> found;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->windowHandle() || !(w->windowFlags() & Qt::WindowTransparentForInput))
+            continue;
+        PopupOnScreen popup;
+        const QRect g = w->geometry();
+        popup.screen = Rect{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+        const QImage picture = w->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        popup.width = picture.width();
+        popup.height = picture.height();
+        popup.argb.reserve(size_t(popup.width) * size_t(popup.height));
+        for (int y = 0; y < popup.height; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            popup.argb.insert(popup.argb.end(), row, row + popup.width);
+        }
+        found.push_back(std::move(popup));
+    }
+    return found;
+}
+
+const void* FocusedThing()
+{
+    return QApplication::focusWidget();
+}
+
+const void* ActiveThing()
+{
+    return QApplication::activeWindow();
+}

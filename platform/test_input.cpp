@@ -1,0 +1,173 @@
+#include "platform/test_input.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include "platform/virtual_keys.h"
+#include "platform/window_impl.h"
+
+namespace {
+
+Qt::MouseButton ToQt(TestInput::Button button)
+{
+    switch (button) {
+    case TestInput::Button::Right: return Qt::RightButton;
+    case TestInput::Button::Middle: return Qt::MiddleButton;
+    case TestInput::Button::Left: break;
+    }
+    return Qt::LeftButton;
+}
+
+Qt::KeyboardModifiers ToQt(uint32_t keys)
+{
+    Qt::KeyboardModifiers modifiers;
+    if (keys & TestInput::kShift)
+        modifiers |= Qt::ShiftModifier;
+    if (keys & TestInput::kControl)
+        modifiers |= Qt::ControlModifier;
+    if (keys & TestInput::kAlt)
+        modifiers |= Qt::AltModifier;
+    return modifiers;
+}
+
+// The desktop's window that holds the client area, and the point in it.
+struct Target {
+    QWindow* window = nullptr;
+    QPoint point;
+};
+
+Target Locate(Window& window, Point client)
+{
+    QWidget* area = ClientWidgetOf(window);
+    if (!area)
+        return {};
+    QWidget* top = area->window();
+    return Target{top->windowHandle(), area->mapTo(top, QPoint(client.x, client.y))};
+}
+
+Qt::Key ToQtKey(uint32_t vk)
+{
+    if (vk >= 'A' && vk <= 'Z')
+        return Qt::Key(Qt::Key_A + int(vk - 'A'));
+    if (vk >= '0' && vk <= '9')
+        return Qt::Key(Qt::Key_0 + int(vk - '0'));
+    if (vk >= kVkF1 && vk <= kVkF24)
+        return Qt::Key(Qt::Key_F1 + int(vk - kVkF1));
+    switch (vk) {
+    case kVkBack: return Qt::Key_Backspace;
+    case kVkTab: return Qt::Key_Tab;
+    case kVkReturn: return Qt::Key_Return;
+    case kVkShift: return Qt::Key_Shift;
+    case kVkControl: return Qt::Key_Control;
+    case kVkMenu: return Qt::Key_Alt;
+    case kVkEscape: return Qt::Key_Escape;
+    case kVkSpace: return Qt::Key_Space;
+    case kVkPrior: return Qt::Key_PageUp;
+    case kVkNext: return Qt::Key_PageDown;
+    case kVkEnd: return Qt::Key_End;
+    case kVkHome: return Qt::Key_Home;
+    case kVkLeft: return Qt::Key_Left;
+    case kVkUp: return Qt::Key_Up;
+    case kVkRight: return Qt::Key_Right;
+    case kVkDown: return Qt::Key_Down;
+    case kVkInsert: return Qt::Key_Insert;
+    case kVkDelete: return Qt::Key_Delete;
+    default: return Qt::Key_unknown;
+    }
+}
+
+QString TextOf(uint32_t vk, uint32_t keys)
+{
+    if (keys & (TestInput::kControl | TestInput::kAlt))
+        return QString();
+    if (vk >= 'A' && vk <= 'Z')
+        return QString(QChar(char((keys & TestInput::kShift) ? vk : vk - 'A' + 'a')));
+    if ((vk >= '0' && vk <= '9') || vk == kVkSpace)
+        return QString(QChar(char(vk)));
+    return QString();
+}
+
+void Key(Window& window, bool press, uint32_t vk, uint32_t keys, bool repeat)
+{
+    window.SetFocus();
+    const Target t = Locate(window, Point{});
+    if (!t.window)
+        return;
+    QTest::simulateEvent(t.window, press, ToQtKey(vk), ToQt(keys), TextOf(vk, keys), repeat);
+}
+
+} // namespace
+
+namespace TestInput {
+
+void Move(Window& window, Point client, uint32_t keys)
+{
+    const Target t = Locate(window, client);
+    if (!t.window)
+        return;
+    // The held buttons go with the move, as the desktop reports them.
+    qt_handleMouseEvent(t.window, t.point, t.window->mapToGlobal(t.point), QTestPrivate::qtestMouseButtons,
+                        Qt::NoButton, QEvent::MouseMove, ToQt(keys), ++QTest::lastMouseTimestamp);
+}
+
+void Press(Window& window, Button button, Point client, uint32_t keys)
+{
+    const Target t = Locate(window, client);
+    if (t.window)
+        QTest::mousePress(t.window, ToQt(button), ToQt(keys), t.point);
+}
+
+void Release(Window& window, Button button, Point client, uint32_t keys)
+{
+    const Target t = Locate(window, client);
+    if (t.window)
+        QTest::mouseRelease(t.window, ToQt(button), ToQt(keys), t.point);
+}
+
+void Click(Window& window, Button button, Point client, uint32_t keys)
+{
+    Press(window, button, client, keys);
+    Release(window, button, client, keys);
+}
+
+void DoubleClick(Window& window, Button button, Point client, uint32_t keys)
+{
+    const Target t = Locate(window, client);
+    if (t.window)
+        QTest::mouseDClick(t.window, ToQt(button), ToQt(keys), t.point);
+}
+
+void KeyDown(Window& window, uint32_t virtualKey, uint32_t keys, bool autoRepeat)
+{
+    Key(window, true, virtualKey, keys, autoRepeat);
+}
+
+void KeyUp(Window& window, uint32_t virtualKey, uint32_t keys)
+{
+    Key(window, false, virtualKey, keys, false);
+}
+
+void Type(Window& window, std::string_view text)
+{
+    window.SetFocus();
+    const Target t = Locate(window, Point{});
+    if (!t.window)
+        return;
+    for (const QChar c : QString::fromUtf8(text.data(), qsizetype(text.size()))) {
+        const QString one(c);
+        const Qt::Key key = c.isLetterOrNumber() ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::simulateEvent(t.window, true, key, Qt::NoModifier, one, false);
+        QTest::simulateEvent(t.window, false, key, Qt::NoModifier, one, false);
+    }
+}
+
+void RequestClose(Window& window)
+{
+    QWidget* area = ClientWidgetOf(window);
+    if (area)
+        area->window()->close();
+}
+
+} // namespace TestInput

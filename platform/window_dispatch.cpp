@@ -1,0 +1,326 @@
+// Handing what the desktop delivers to the window handlers: the mouse (with
+// the capture and the move owed after a capture is released), keys, timers
+// and close requests, and holding them back while the program waits for the
+// display in the middle of its own work.
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimerEvent>
+#include <cmath>
+
+#include "platform/mouse_flags.h"
+#include "platform/popup_window.h"
+#include "platform/qt_key_map.h"
+#include "platform/virtual_keys.h"
+#include "platform/window_impl.h"
+
+namespace {
+
+// Where the pointer was at the last mouse event, on the screen, and what
+// was held then.
+struct PointerState {
+    bool known = false;
+    QPoint global;
+    Qt::MouseButtons buttons;
+    Qt::KeyboardModifiers modifiers;
+};
+PointerState g_pointer;
+bool g_moveOwed = false;
+
+uint32_t FlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    uint32_t flags = 0;
+    if (buttons & Qt::LeftButton)
+        flags |= kMkLButton;
+    if (buttons & Qt::RightButton)
+        flags |= kMkRButton;
+    if (buttons & Qt::MiddleButton)
+        flags |= kMkMButton;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= kMkShift;
+    if (modifiers & Qt::ControlModifier)
+        flags |= kMkControl;
+    return flags;
+}
+
+QPoint Floor(const QPointF& p)
+{
+    return QPoint(int(std::floor(p.x())), int(std::floor(p.y())));
+}
+
+// Receives the window layer's posted work that belongs to no one window.
+class Dispatcher : public QObject {
+public:
+    bool event(QEvent* event) override;
+};
+
+QObject* TheDispatcher()
+{
+    static QPointer<Dispatcher> dispatcher;
+    if (!dispatcher && QCoreApplication::instance()) {
+        dispatcher = new Dispatcher;
+        dispatcher->setParent(QCoreApplication::instance());
+    }
+    return dispatcher;
+}
+
+bool Dispatcher::event(QEvent* event)
+{
+    if (event->type() != WindowEvents::kOwedMove)
+        return QObject::event(event);
+    if (Globals().holdDepth > 0)
+        return true; // posted again when the hold ends
+    WindowImpl::DeliverOwedMove();
+    return true;
+}
+
+} // namespace
+
+// Delivers the owed move to the window under the pointer (or the one that
+// holds the capture), as the desktop would.
+void WindowImpl::DeliverOwedMove()
+{
+    if (!g_moveOwed || !g_pointer.known)
+        return;
+    g_moveOwed = false;
+    WindowGlobals& g = Globals();
+    Window* target = g.capture ? g.capture : WindowFromPointBeneathPopups(Point{g_pointer.global.x(), g_pointer.global.y()});
+    if (!target)
+        return;
+    WindowImpl* d = WindowImpl::Of(target);
+    if (!d->created || !d->client || !d->client->isVisible() || !target->IsWindowEnabled())
+        return;
+    const QPoint local = d->client->mapFromGlobal(g_pointer.global);
+    DispatchScope scope;
+    target->OnMouseMove(FlagsOf(g_pointer.buttons, g_pointer.modifiers), Point{local.x(), local.y()});
+}
+
+WindowGlobals& Globals()
+{
+    static WindowGlobals globals;
+    return globals;
+}
+
+DispatchScope::DispatchScope()
+{
+    ++Globals().dispatchDepth;
+}
+
+DispatchScope::~DispatchScope()
+{
+    if (--Globals().dispatchDepth == 0) {
+        ScheduleScreenUpdates();
+        ReleaseHeldEvents();
+    }
+}
+
+EventHold::EventHold()
+{
+    ++Globals().holdDepth;
+}
+
+EventHold::~EventHold()
+{
+    if (--Globals().holdDepth == 0)
+        ReleaseHeldEvents();
+}
+
+void ReleaseHeldEvents()
+{
+    WindowGlobals& g = Globals();
+    if (g.holdDepth > 0 || g.dispatchDepth > 0 || !QCoreApplication::instance())
+        return;
+    for (Window* w : g.windows) {
+        WindowImpl* d = WindowImpl::Of(w);
+        if (d->closeHeld && d->host) {
+            d->closeHeld = false;
+            QCoreApplication::postEvent(d->host, new QEvent(WindowEvents::kHeldClose));
+        }
+        if (!d->heldTimers.empty() && d->client) {
+            for (uint32_t id : d->heldTimers)
+                if (auto it = d->timers.find(id); it != d->timers.end())
+                    QCoreApplication::postEvent(d->client, new QTimerEvent(it->second));
+            d->heldTimers.clear();
+        }
+        if (!d->invalid.IsEmpty())
+            d->PostPaint();
+    }
+    if (g_moveOwed)
+        if (QObject* dispatcher = TheDispatcher())
+            QCoreApplication::postEvent(dispatcher, new QEvent(WindowEvents::kOwedMove));
+}
+
+void OweMouseMove()
+{
+    if (!g_pointer.known)
+        return;
+    g_moveOwed = true;
+    if (QObject* dispatcher = TheDispatcher())
+        QCoreApplication::postEvent(dispatcher, new QEvent(WindowEvents::kOwedMove));
+}
+
+void WindowImpl::RouteMouse(WindowImpl* from, MouseKind kind, QMouseEvent* e)
+{
+    WindowGlobals& g = Globals();
+    WindowImpl* target = from;
+    QPoint local = Floor(e->position());
+    if (g.capture && g.capture->impl.get() != from && g.capture->impl->client) {
+        target = g.capture->impl.get();
+        local = Floor(target->client->mapFromGlobal(e->globalPosition()));
+    }
+    g_pointer.known = true;
+    g_pointer.global = Floor(e->globalPosition());
+    g_pointer.buttons = e->buttons();
+    g_pointer.modifiers = e->modifiers();
+
+    const uint32_t flags = FlagsOf(e->buttons(), e->modifiers());
+    const Point point{local.x(), local.y()};
+    Window* w = target->self;
+    const bool doubleClicks = target->windowClass.style & kCsDblClks;
+    std::weak_ptr<int> alive = target->token;
+    DispatchScope scope;
+    if (kind == MouseKind::Move) {
+        g_moveOwed = false;
+    } else if ((kind == MouseKind::Press || kind == MouseKind::DoubleClick) && g_moveOwed) {
+        // The move the released capture owes comes before the press, at the
+        // press's place, with only the buttons held before it.
+        g_moveOwed = false;
+        w->OnMouseMove(FlagsOf(e->buttons() & ~e->button(), e->modifiers()), point);
+        if (alive.expired() || !target->created)
+            return;
+    }
+    switch (kind) {
+    case MouseKind::Move:
+        w->OnMouseMove(flags, point);
+        break;
+    case MouseKind::Press:
+        if (e->button() == Qt::LeftButton)
+            w->OnLButtonDown(flags, point);
+        else if (e->button() == Qt::RightButton)
+            w->OnRButtonDown(flags, point);
+        break;
+    case MouseKind::DoubleClick:
+        if (e->button() == Qt::LeftButton)
+            doubleClicks ? w->OnLButtonDblClk(flags, point) : w->OnLButtonDown(flags, point);
+        else if (e->button() == Qt::RightButton)
+            doubleClicks ? w->OnRButtonDblClk(flags, point) : w->OnRButtonDown(flags, point);
+        break;
+    case MouseKind::Release:
+        if (e->button() == Qt::LeftButton)
+            w->OnLButtonUp(flags, point);
+        else if (e->button() == Qt::RightButton)
+            w->OnRButtonUp(flags, point);
+        break;
+    }
+}
+
+void WindowImpl::DispatchKey(const QKeyEvent& event)
+{
+    // Alt combinations are the desktop's own keys, not the window's.
+    if (event.modifiers() & Qt::AltModifier)
+        return;
+    uint32_t flags = event.nativeScanCode() & 0xFF;
+    if (event.isAutoRepeat())
+        flags |= kKfRepeat;
+    const uint32_t key = VirtualKeyOf(event);
+    std::weak_ptr<int> alive = token;
+    Window* w = self;
+    DispatchScope scope;
+    if (key != 0)
+        w->OnKeyDown(key, 1, flags);
+    const QString text = event.text();
+    for (QChar c : text) {
+        if (alive.expired() || !created || c.unicode() == 0)
+            break;
+        w->OnChar(c.unicode(), 1, flags);
+    }
+}
+
+void WindowImpl::DispatchTimer(int qtId)
+{
+    for (const auto& [id, timer] : timers) {
+        if (timer != qtId)
+            continue;
+        const uint32_t ours = id;
+        if (Globals().holdDepth > 0) {
+            heldTimers.insert(ours);
+            return;
+        }
+        DispatchScope scope;
+        self->OnTimer(ours);
+        return;
+    }
+}
+
+void WindowImpl::DispatchClose()
+{
+    if (!created)
+        return;
+    const WindowGlobals& g = Globals();
+    if (g.holdDepth > 0 || g.dispatchDepth > 0) {
+        // A handler is still at work (a long command, a wait for the
+        // display): the window closes once it is done.
+        closeHeld = true;
+        return;
+    }
+    self->SendClose();
+}
+
+// ---------------------------------------------------------------------------
+// The Qt events that carry input, timers and close requests
+
+void WindowHost::closeEvent(QCloseEvent* event)
+{
+    // The window decides for itself whether a close request closes it.
+    event->ignore();
+    if (impl)
+        impl->DispatchClose();
+}
+
+bool WindowHost::event(QEvent* event)
+{
+    if (event->type() == WindowEvents::kHeldClose) {
+        if (impl)
+            impl->DispatchClose();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void ClientArea::mousePressEvent(QMouseEvent* event)
+{
+    if (impl)
+        WindowImpl::RouteMouse(impl, WindowImpl::MouseKind::Press, event);
+}
+
+void ClientArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (impl)
+        WindowImpl::RouteMouse(impl, WindowImpl::MouseKind::Release, event);
+}
+
+void ClientArea::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (impl)
+        WindowImpl::RouteMouse(impl, WindowImpl::MouseKind::DoubleClick, event);
+}
+
+void ClientArea::mouseMoveEvent(QMouseEvent* event)
+{
+    if (impl)
+        WindowImpl::RouteMouse(impl, WindowImpl::MouseKind::Move, event);
+}
+
+void ClientArea::keyPressEvent(QKeyEvent* event)
+{
+    if (impl)
+        impl->DispatchKey(*event);
+}
+
+void ClientArea::timerEvent(QTimerEvent* event)
+{
+    if (impl)
+        impl->DispatchTimer(event->timerId());
+}
