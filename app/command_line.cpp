@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/number_text.h"
+#include "app/wait_cursor.h"
 #include "engine/image_buffer.h"
 #include "foundation/tokenizer.h"
 #include "platform/stderr_silencer.h"
@@ -47,17 +48,6 @@ public:
     ~ImageLibrarySession() { FreeImage_DeInitialise(); }
     ImageLibrarySession(const ImageLibrarySession&) = delete;
     ImageLibrarySession& operator=(const ImageLibrarySession&) = delete;
-};
-
-class WaitCursor {
-public:
-    explicit WaitCursor(Ui& ui) : ui(ui) { ui.BeginWait(); }
-    ~WaitCursor() { ui.EndWait(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    Ui& ui;
 };
 
 } // namespace

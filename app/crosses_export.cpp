@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "app/main_frame.h"
 #include "app/number_text.h"
 #include "app/path_join.h"
 #include "app/whole_text_file.h"
@@ -57,4 +58,11 @@ bool WriteCrossesFile(const std::string& directory, const ImageBuffer& original)
     } catch (const std::bad_alloc&) {
         return false; // a solid red photo gives a text of hundreds of megabytes
     }
+}
+
+// F9: the markers of the original, whichever image the view shows, into the
+// start directory. Nothing is shown either way.
+void MainFrame::ExportCrosses()
+{
+    WriteCrossesFile(startDirectory, original);
 }

@@ -1,9 +1,8 @@
 // Tessvale: sharpens photographs. With a "file=" tag on the command line it
 // runs without a window; otherwise it opens the main window.
 
-#include <cstdio>
-
 #include "app/command_line.h"
+#include "app/main_app.h"
 #include "foundation/string_cache.h"
 #include "platform/string_resources.h"
 #include "platform/ui.h"
@@ -20,7 +19,5 @@ int main(int argc, char** argv)
         std::unique_ptr<Ui> ui = MakeUiForThisSession();
         return RunCommandLine(raw, *ui);
     }
-    std::fprintf(stderr, "usage: tessvale \"file=photo.jpg[;save=out.jpg][;radius=2][;intensity=200]"
-                         "[;control=80][;edge=80][;iterations=1][;quality=5]\"\n");
-    return 2;
+    return RunWindowMode();
 }

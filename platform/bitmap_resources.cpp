@@ -11,6 +11,8 @@ const BitmapResource* g_table = nullptr;
 size_t g_count = 0;
 const BitmapPaletteEntry* g_palette = nullptr;
 size_t g_paletteCount = 0;
+const BitmapResource* g_icons = nullptr;
+size_t g_iconCount = 0;
 
 std::optional<ColorRef> PaletteColour(char key)
 {
@@ -80,4 +82,42 @@ std::unique_ptr<Surface> CreateMappedBitmap(uint32_t id, const ColourMapEntry* m
         }
     }
     return bitmap;
+}
+
+void InstallIconTable(const BitmapResource* icons, size_t count)
+{
+    g_icons = icons;
+    g_iconCount = icons ? count : 0;
+}
+
+bool IconPixels(uint32_t id, int32_t& width, int32_t& height, std::vector<uint32_t>& argb)
+{
+    const BitmapResource* icon = nullptr;
+    for (size_t i = 0; i < g_iconCount; ++i)
+        if (g_icons[i].id == id)
+            icon = &g_icons[i];
+    if (!icon || icon->width <= 0 || icon->height <= 0 || !icon->rows)
+        return false;
+    std::vector<uint32_t> pixels;
+    pixels.reserve(size_t(icon->width) * size_t(icon->height));
+    for (int32_t y = 0; y < icon->height; ++y) {
+        const char* row = icon->rows[y];
+        if (!row || std::strlen(row) != size_t(icon->width))
+            return false;
+        for (int32_t x = 0; x < icon->width; ++x) {
+            if (row[x] == ' ') {
+                pixels.push_back(0);
+                continue;
+            }
+            const std::optional<ColorRef> c = PaletteColour(row[x]);
+            if (!c)
+                return false;
+            pixels.push_back(0xFF000000u | (uint32_t(RedOf(*c)) << 16) | (uint32_t(GreenOf(*c)) << 8) |
+                             uint32_t(BlueOf(*c)));
+        }
+    }
+    width = icon->width;
+    height = icon->height;
+    argb = std::move(pixels);
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/geometry.h"
 
@@ -43,3 +44,10 @@ struct ColourMapEntry {
 // program has no such bitmap or its picture is malformed (a row of another
 // length, a character outside the palette).
 std::unique_ptr<Surface> CreateMappedBitmap(uint32_t id, const ColourMapEntry* map, int mapCount);
+
+// The program's icons, in the bitmaps' palette, where a blank (' ') is
+// see-through. Installed like the bitmaps.
+void InstallIconTable(const BitmapResource* icons, size_t count);
+// Icon `id` as 0xAARRGGBB pixels row by row (alpha 0 where see-through);
+// false when there is no such icon or its picture is malformed.
+bool IconPixels(uint32_t id, int32_t& width, int32_t& height, std::vector<uint32_t>& argb);

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 #include "platform/application.h"
 #include "platform/window_impl.h"
@@ -15,6 +17,28 @@
 namespace {
 
 std::unique_ptr<Application> g_application;
+std::string g_screenConfig; // the headless screen's description, a file of ours
+
+// The headless platform's screen is 800 x 600 unless told otherwise, smaller
+// than the program's main window: points beyond it belong to no window.
+// Give it a screen of a desktop's size.
+void DescribeHeadlessScreen()
+{
+    char path[] = "/tmp/tessvale-screen-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        return;
+    const char json[] = "{ \"screens\": [ { \"name\": \"Screen\", \"x\": 0, \"y\": 0, \"width\": 1600, "
+                        "\"height\": 1200, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1 } ] }";
+    const bool written = write(fd, json, sizeof json - 1) == ssize_t(sizeof json - 1);
+    close(fd);
+    if (!written) {
+        unlink(path);
+        return;
+    }
+    g_screenConfig = path;
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + path);
+}
 
 } // namespace
 
@@ -23,14 +47,18 @@ void EnsureTestApplication()
     if (Application::Instance())
         return;
     // Headless unless the caller chose a platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        DescribeHeadlessScreen();
     g_application = std::make_unique<Application>();
 }
 
 void EndTestApplication()
 {
     g_application.reset();
+    if (!g_screenConfig.empty())
+        unlink(g_screenConfig.c_str());
+    g_screenConfig.clear();
 }
 
 void ProcessEvents()

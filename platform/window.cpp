@@ -1,9 +1,13 @@
 #include "platform/window.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <algorithm>
 
 #include "platform/application.h"
+#include "platform/bitmap_resources.h"
 #include "platform/window_impl.h"
 
 namespace {
@@ -24,6 +28,19 @@ Qt::CursorShape ToQtCursor(CursorShape shape)
     case CursorShape::Arrow: break;
     }
     return Qt::ArrowCursor;
+}
+
+// The program's icon resource as the desktop shows it; empty when missing.
+QIcon IconOf(uint32_t id)
+{
+    int32_t w = 0, h = 0;
+    std::vector<uint32_t> argb;
+    if (!IconPixels(id, w, h, argb))
+        return QIcon();
+    QImage image(w, h, QImage::Format_ARGB32);
+    for (int32_t y = 0; y < h; ++y)
+        std::copy_n(argb.data() + size_t(y) * size_t(w), w, reinterpret_cast<QRgb*>(image.scanLine(y)));
+    return QIcon(QPixmap::fromImage(image));
 }
 
 } // namespace
@@ -158,6 +175,8 @@ bool Window::CreateEx(uint32_t exStyle, const WindowClass& windowClass, const st
         d->host->setAttribute(Qt::WA_ShowWithoutActivating);
     if (d->TopLevel()) {
         d->host->setWindowTitle(QString::fromUtf8(text.c_str()));
+        if (cs.windowClass.icon)
+            d->host->setWindowIcon(IconOf(cs.windowClass.icon));
         if (!(cs.style & kWsPopup)) {
             d->client->setFocusPolicy(Qt::StrongFocus);
             d->client->setFocus(Qt::OtherFocusReason);

@@ -42,6 +42,8 @@ struct WindowClass {
     CursorShape cursor = CursorShape::Arrow;
     // Colour that erases invalidated parts before a paint; none: no erasing.
     std::optional<ColorRef> background;
+    // The program's icon resource that a top-level window shows; 0 for none.
+    uint32_t icon = 0;
 };
 
 // The creation parameters, which a window may adjust before it is made.

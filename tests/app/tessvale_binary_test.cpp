@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
@@ -106,11 +107,17 @@ TEST_F(TessvaleBinaryTest, UnwritableOutputIsReported)
     EXPECT_EQ(run.errors, "Tessvale: Could not save the image to '" + target + "'\n");
 }
 
-TEST_F(TessvaleBinaryTest, WithoutTagsItShowsUsageAndExitsWithTwo)
+// Without a "file=" tag the program opens its window; with no display to
+// open it on, it says so and how to work without one.
+TEST_F(TessvaleBinaryTest, WithoutTagsAndWithoutADisplayItSaysSoAndExitsWithOne)
 {
-    const Outcome run = RunTessvale(dir, "--help");
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.errors.find("usage: tessvale"), std::string::npos);
+    const Outcome run = RunTessvale(dir, "--help", "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM",
+                                    "cd " + dir.path() + " &&");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("Tessvale: There is no display to open the window on"), std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("tessvale \"file=photo.jpg;save=sharp.jpg\""), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("TessvaleSettings.txt")));
 }
 
 TEST_F(TessvaleBinaryTest, DiskThatFillsUpMidSaveLeavesThePhotoAndIsReported)
