@@ -114,7 +114,8 @@ void DeviceContext::NoteDrawn(const Rect& area)
         drawn = a;
     else
         drawn = Rect{std::min(drawn.left, a.left), std::min(drawn.top, a.top), std::max(drawn.right, a.right),
-                     std::max(drawn.bottom, a.bottom)};    surface->MarkChanged(a);
+                     std::max(drawn.bottom, a.bottom)};
+    surface->MarkChanged(a);
 }
 
 // --- objects and modes ---

@@ -4,6 +4,7 @@
 
 #include "platform/application.h"
 #include "platform/display_probe.h"
+#include "platform/qt_services.h"
 #include "platform/ui.h"
 #include "platform/window_impl.h"
 
@@ -56,6 +57,39 @@ public:
         default: return MessageAnswer::Ok;
         }
     }
+
+    bool ChooseFileToOpen(Window* owner, const FileDialogRequest& request, std::string& path) override
+    {
+        EnsureApplication();
+        return QtServices::ChooseFileToOpen(owner, request, path);
+    }
+    bool ChooseFileToSave(Window* owner, const FileDialogRequest& request, std::string& path,
+                          int32_t& typeIndex) override
+    {
+        EnsureApplication();
+        return QtServices::ChooseFileToSave(owner, request, path, typeIndex);
+    }
+    bool ChooseFilesToOpen(Window* owner, const FileDialogRequest& request, std::vector<std::string>& paths) override
+    {
+        EnsureApplication();
+        return QtServices::ChooseFilesToOpen(owner, request, paths);
+    }
+    bool PutImageOnClipboard(Window* owner, const std::vector<uint8_t>& dib) override
+    {
+        EnsureApplication();
+        return QtServices::PutImageOnClipboard(owner, dib);
+    }
+    ClipboardImage GetImageFromClipboard(Window* owner) override
+    {
+        EnsureApplication();
+        return QtServices::GetImageFromClipboard(owner);
+    }
+    void ShowProgress(Window* owner, const std::string& text) override
+    {
+        EnsureApplication();
+        QtServices::ShowProgress(owner, text);
+    }
+    void CloseProgress() override { QtServices::CloseProgress(); }
 
     void BeginWait() override
     {

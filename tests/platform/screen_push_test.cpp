@@ -157,3 +157,34 @@ TEST_F(ScreenPushTest, AWindowShownDuringAHandlerIsOnTheScreenWhenUpdateWindowRe
 }
 
 } // namespace
+
+namespace {
+
+// Every drawing marks what it changed, the first one of a context as well:
+// what is not marked never reaches the screen.
+TEST(SurfaceChanges, EveryDrawingMarksTheAreaItChanged)
+{
+    EnsureTestApplication();
+    const struct {
+        const char* name;
+        std::function<void(DeviceContext&)> draw;
+        Rect expected;
+    } cases[] = {
+        {"fill", [](DeviceContext& dc) { dc.FillSolidRect(Rect{3, 4, 10, 12}, kBlue); }, Rect{3, 4, 10, 12}},
+        {"pixel", [](DeviceContext& dc) { dc.SetPixel(7, 8, kBlue); }, Rect{7, 8, 8, 9}},
+        {"line", [](DeviceContext& dc) { dc.MoveTo(2, 5); dc.LineTo(9, 5); }, Rect{2, 5, 9, 6}},
+        {"rectangle", [](DeviceContext& dc) { dc.Rectangle(1, 1, 6, 6); }, Rect{1, 1, 6, 6}},
+        {"clipped fill", [](DeviceContext& dc) { dc.FillSolidRect(Rect{-5, -5, 4, 4}, kBlue); }, Rect{0, 0, 4, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface s(20, 20);
+        s.TakeChanged();
+        DeviceContext dc(&s);
+        c.draw(dc);
+        EXPECT_EQ(s.Changed(), c.expected);
+        EXPECT_EQ(dc.DrawnBounds(), c.expected);
+    }
+}
+
+} // namespace
