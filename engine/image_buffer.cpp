@@ -13,6 +13,7 @@ ImageBuffer::~ImageBuffer()
 void ImageBuffer::Reset()
 {
     valid = 0;
+    metadata.Clear();
     std::free(red);
     std::free(green);
     std::free(blue);
@@ -123,6 +124,8 @@ void ImageBuffer::CopyRegion(const ImageBuffer& source, int32_t x, int32_t y, in
     if (!Allocate(w, h, 10000))
         return;
     kind = source.kind;
+    if (x == 0 && y == 0 && w == source.width && h == source.height)
+        metadata = source.metadata;
     CopyFrom(source, x, y);
 }
 

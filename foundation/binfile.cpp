@@ -1,6 +1,8 @@
 #include "foundation/binfile.h"
 
+#include <fcntl.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include "foundation/local_error.h"
 
@@ -49,6 +51,27 @@ int QRMbinfile::OpenRead(const char* path)
 int QRMbinfile::OpenWrite(const char* path)
 {
     return Open(path, "wb");
+}
+
+int QRMbinfile::OpenDescriptor(int descriptor, const char* label)
+{
+    if (isOpen) {
+        Report("QRMbinfile: tried to open opened file");
+        return -1;
+    }
+    const std::string wanted = label ? label : "";
+    const int copy = descriptor >= 0 ? fcntl(descriptor, F_DUPFD_CLOEXEC, 0) : -1;
+    FILE* stream = copy >= 0 ? fdopen(copy, "rb") : nullptr;
+    if (!stream) {
+        if (copy >= 0)
+            close(copy);
+        Report("QRMbinfile: Could not open file " + wanted);
+        return 0;
+    }
+    file = stream;
+    isOpen = 1;
+    name = wanted;
+    return 1;
 }
 
 int QRMbinfile::Close()
