@@ -161,6 +161,20 @@ bool ReadDirectory(const TiffBytes& tiff, uint32_t offset, Directory& dir)
     return true;
 }
 
+// How many times its size a compressed chunk can at most grow when decoded:
+// PackBits turns 2 bytes into 128, LZW 9 bits into at most 4096 bytes,
+// Deflate a 258-byte match costs at least 2 bits. 0: no bound known.
+uint64_t MaxExpansion(uint32_t compression)
+{
+    switch (compression) {
+    case 32773: return 64;
+    case 5: return 3700;
+    case 8:
+    case 32946: return 1100;
+    default: return 0;
+    }
+}
+
 uint64_t CeilDiv(uint64_t a, uint64_t b)
 {
     return (a + b - 1) / b;
@@ -246,16 +260,19 @@ TiffStructure ReadTiffStructure(const RegularFile& file)
         uint32_t offset = 0, count = 0;
         if (!offsets.At(i, offset) || (haveCounts && !byteCounts.At(i, count)))
             return result;
+        // The last strip of each plane holds only the rows that are left.
+        const uint64_t row = tiled ? 0 : (i % down) * chunkRows;
+        const uint64_t rows = tiled ? chunkRows : (h - row < chunkRows ? h - row : chunkRows);
+        const uint64_t decoded = uncompressedBytes(rows);
         uint64_t need;
         if (compression == kUncompressed) {
-            // The last strip of each plane holds only the rows that are left.
-            const uint64_t row = tiled ? 0 : (i % down) * chunkRows;
-            const uint64_t rows = tiled ? chunkRows : (h - row < chunkRows ? h - row : chunkRows);
-            need = uncompressedBytes(rows);
+            need = decoded;
             if (haveCounts && count < need)
                 return result;
         } else {
-            if (count == 0)
+            // Present, and not so small that it could not hold its rows.
+            const uint64_t expansion = MaxExpansion(compression);
+            if (count == 0 || (expansion && uint64_t(count) * expansion < decoded))
                 return result;
             need = count;
         }

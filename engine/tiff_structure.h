@@ -17,7 +17,9 @@ class RegularFile;
 // - uncompressed: each strip or tile holds all the bytes its rows need
 //   (YCbCr subsampling counted) inside the file, and its byte count, when
 //   given, is not smaller;
-// - compressed: each has a byte count above 0 that ends inside the file.
+// - compressed: each has a byte count above 0 that ends inside the file and,
+//   for PackBits, LZW and Deflate, is not too small to decode to the rows it
+//   stands for.
 struct TiffStructure {
     bool dataInFile = false;
     int64_t width = 0;
