@@ -7,7 +7,6 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,24 +64,21 @@ extern "C" void RemovePendingTemporaries(int signal)
     raise(signal);
 }
 
-// Installed on the first temporary, for each signal that still has its
-// default action: a signal that the program ignores or handles itself is
-// left as it is.
+// Installed with each temporary, for each signal that has its default
+// action then: a signal that the program ignores or handles itself is left
+// as it is.
 void InstallCleanupHandler()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (int signal : kCleanedSignals) {
-            struct sigaction old {};
-            if (sigaction(signal, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL)
-                continue;
-            struct sigaction action {};
-            action.sa_handler = RemovePendingTemporaries;
-            sigemptyset(&action.sa_mask);
-            action.sa_flags = SA_RESETHAND | SA_RESTART;
-            sigaction(signal, &action, nullptr);
-        }
-    });
+    for (int signal : kCleanedSignals) {
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = RemovePendingTemporaries;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND | SA_RESTART;
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 int ArmCleanup(int folder, const std::string& name)
