@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -180,21 +181,31 @@ ReplaceFile::ReplaceFile(const std::string& path) : target(path)
     }
 
     // Created with 0666, so that the kernel applies the umask; O_EXCL never
-    // opens a file (or follows a link) that was already there.
+    // opens a file (or follows a link) that was already there. The cleaned
+    // signals wait while the file exists without its cleanup slot.
+    sigset_t cleaned, previous;
+    sigemptyset(&cleaned);
+    for (int signal : kCleanedSignals)
+        sigaddset(&cleaned, signal);
+    pthread_sigmask(SIG_BLOCK, &cleaned, &previous);
+    int failure = 0;
     for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
         const std::string name = TemporaryName();
         descriptor = openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        failure = errno;
         if (descriptor >= 0)
             tempName = name;
-        else if (errno != EEXIST)
+        else if (failure != EEXIST)
             break;
     }
+    if (descriptor >= 0)
+        cleanupSlot = ArmCleanup(folder, tempName);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (descriptor < 0) {
-        Fail(errno);
+        Fail(failure);
         return;
     }
     tempPath = FolderOf(target) + "/" + tempName;
-    cleanupSlot = ArmCleanup(folder, tempName);
 }
 
 ReplaceFile::~ReplaceFile()
