@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/regular_file.h"
@@ -126,11 +128,12 @@ bool ReadDirectory(const TiffBytes& tiff, uint32_t offset, Directory& dir)
     if (offset == 0 || !tiff.file.ReadAt(offset, countBytes, 2))
         return false;
     const uint16_t count = tiff.Short(countBytes);
-    std::vector<uint8_t> entries(size_t(count) * kEntryBytes);
-    if (!tiff.file.ReadAt(uint64_t(offset) + 2, entries.data(), entries.size()))
+    const size_t bytes = size_t(count) * kEntryBytes;
+    std::unique_ptr<uint8_t[]> entries(new (std::nothrow) uint8_t[bytes]);
+    if (!entries || !tiff.file.ReadAt(uint64_t(offset) + 2, entries.get(), bytes))
         return false;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* raw = entries.data() + i * kEntryBytes;
+        const uint8_t* raw = entries.get() + i * kEntryBytes;
         Entry entry;
         entry.type = tiff.Short(raw + 2);
         entry.count = tiff.Long(raw + 4);

@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -161,12 +160,7 @@ TEST_F(TessvaleBinaryTest, InterruptedRunLeavesThePhotoWholeAndNoTemporary)
     const std::string photo = dir.Path("photo.jpg");
     ASSERT_TRUE(image.Save(photo.c_str(), 5));
     const std::string before = ReadWholeFile(photo);
-    auto temporaries = [&] {
-        size_t n = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            n += entry.path().filename().string().rfind(".tessvale-", 0) == 0;
-        return n;
-    };
+    auto temporaries = [&] { return TemporariesIn(dir.path()); };
 
     for (int signalNumber : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signalNumber);

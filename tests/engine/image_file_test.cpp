@@ -541,15 +541,6 @@ TEST_F(ImageFileTest, JpegSavedAsJpegKeepsProfileExifAndXmp)
     EXPECT_EQ(greyed.metadata.iccProfile, "");
 }
 
-// The temporaries beside a target.
-size_t TemporariesIn(const std::string& folder)
-{
-    size_t n = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        n += entry.path().filename().string().rfind(".tessvale-", 0) == 0;
-    return n;
-}
-
 TEST_F(ImageFileTest, InterruptedSaveLeavesNoTemporaryAndTheTargetWhole)
 {
     ImageBuffer image;
