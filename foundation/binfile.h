@@ -55,4 +55,8 @@ public:
 
 private:
     int Open(const char* path, const char* mode);
+    // Takes the stream that makeStream() opens (nullptr: it could not),
+    // with the misuse and failure reports of every open.
+    template <typename MakeStream>
+    int Adopt(const MakeStream& makeStream, const char* label);
 };

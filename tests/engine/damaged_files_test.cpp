@@ -20,16 +20,9 @@
 #include <string>
 
 #include "tests/support/images.h"
+#include "tests/support/sanitizer.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tiff_files.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TESSVALE_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TESSVALE_UNDER_ASAN 1
-#endif
-#endif
 
 namespace {
 
