@@ -1,20 +1,36 @@
-// End-to-end cost of the command-line mode on a large JPEG: the real program
-// at the defaults and at radius 20, against the floor, a plain load and save
-// of the same file at JPEG quality 100 through the image library (the work
-// the mode must do anyway). Each run is a separate process, so that its peak
-// memory is its own.
+// End-to-end cost of the command-line mode on photos of camera size: the
+// real program at the defaults and at radius 20, each as a ratio to its
+// floor, the work the mode must do anyway, measured in the same run:
+// - JPEG (progressive and baseline, quality 100): the image library alone
+//   loading the file and saving it at quality 100, flushed to disk (fsync)
+//   as the program's own save is;
+// - 16-bit TIFF: the program's own reader and writer loading and saving it
+//   (the writer flushes to disk).
+// Each run is a separate process, so that its peak memory is its own; the
+// peak is printed per pixel beside the time.
 //
-//   cli_end_to_end [--width W] [--height H] [--runs N]
-//   cli_end_to_end --make photo.jpg      (only writes the 6000 x 4000 test photo)
+// The photos are made from a real photograph, not from noise: by default
+// "Elephants" by Wyng Stancikaite (GPL-2+, 5640 x 3172, taken with a camera),
+// which Debian's mate-backgrounds package installs:
+//
+//   apt-get install mate-backgrounds
+//   cli_end_to_end [--photo PATH] [--width W] [--height H] [--runs N]
+//   taskset -c 0-3 cli_end_to_end ...        (as on a 4-core machine)
+//   cli_end_to_end --make FOLDER [--photo PATH]   (only writes the photos:
+//                  progressive.jpg, baseline.jpg, deep.tif)
+//
+// The photograph is laid out to W x H (default 6000 x 4000, 24 MP) by
+// mirroring it at its edges, pixel for pixel, so that its fine detail stays
+// as the camera took it (no scaling, no smoothing).
 
 #include <FreeImage.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
@@ -22,7 +38,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/image_buffer.h"
+#include "engine/parallel_rows.h"
+
 namespace {
+
+constexpr const char* kDefaultPhoto = "/usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg";
 
 struct Measure {
     double seconds = 0;
@@ -53,37 +74,85 @@ Measure RunProcess(const std::vector<std::string>& args)
     return m;
 }
 
-// A photo-like picture: smooth shading, edges, fine texture and noise.
-void WritePhoto(const std::string& path, int width, int height)
+// Index into [0, n) of position p on the photo mirrored at both its edges.
+int Mirror(int p, int n)
 {
-    FIBITMAP* bitmap = FreeImage_Allocate(width, height, 24, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);
-    uint32_t noise = 12345;
-    for (int y = 0; y < height; ++y) {
-        BYTE* line = FreeImage_GetScanLine(bitmap, y);
-        for (int x = 0; x < width; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            const double shade = 0.5 + 0.35 * std::sin(x * 0.003) * std::cos(y * 0.004);
-            const double texture = 0.08 * std::sin(x * 0.21 + y * 0.13);
-            const bool block = ((x / 311) + (y / 197)) % 4 == 0;
-            for (int c = 0; c < 3; ++c) {
-                double v = shade + texture * (c + 1) / 3.0 + (block ? 0.25 - 0.1 * c : 0.0);
-                v += (double((noise >> (8 * c)) & 0xFF) - 127.5) / 2550.0;
-                line[3 * x + c] = BYTE(std::clamp(v, 0.0, 1.0) * 255.0);
-            }
-        }
-    }
-    FreeImage_Save(FIF_JPEG, bitmap, path.c_str(), JPEG_QUALITYSUPERB);
-    FreeImage_Unload(bitmap);
+    const int period = 2 * n;
+    p %= period;
+    return p < n ? p : period - 1 - p;
 }
 
-int Floor(const char* in, const char* out)
+// The photograph laid out to w x h, mirrored at its edges; nullptr when it
+// cannot be read as 24-bit RGB.
+FIBITMAP* CameraSizedPhoto(const char* source, int w, int h)
+{
+    FIBITMAP* photo = FreeImage_Load(FreeImage_GetFileType(source, 0), source, 0);
+    if (!photo || FreeImage_GetBPP(photo) != 24) {
+        if (photo)
+            FreeImage_Unload(photo);
+        return nullptr;
+    }
+    const int pw = int(FreeImage_GetWidth(photo)), ph = int(FreeImage_GetHeight(photo));
+    FIBITMAP* out = FreeImage_Allocate(w, h, 24, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);
+    for (int y = 0; y < h; ++y) {
+        const BYTE* in = FreeImage_GetScanLine(photo, Mirror(y, ph));
+        BYTE* line = FreeImage_GetScanLine(out, y);
+        for (int x = 0; x < w; ++x)
+            std::memcpy(line + 3 * x, in + 3 * Mirror(x, pw), 3);
+    }
+    FreeImage_Unload(photo);
+    return out;
+}
+
+bool MakePhotos(const char* source, int w, int h, const std::string& folder)
+{
+    FIBITMAP* bitmap = CameraSizedPhoto(source, w, h);
+    if (!bitmap)
+        return false;
+    bool ok = FreeImage_Save(FIF_JPEG, bitmap, (folder + "/progressive.jpg").c_str(),
+                             JPEG_QUALITYSUPERB | JPEG_PROGRESSIVE) &&
+              FreeImage_Save(FIF_JPEG, bitmap, (folder + "/baseline.jpg").c_str(), JPEG_QUALITYSUPERB);
+    // 16 bits: each byte widened to the full range (v x 257).
+    ImageBuffer deep;
+    ok = ok && deep.Create(w, h);
+    for (int y = 0; ok && y < h; ++y) {
+        const BYTE* line = FreeImage_GetScanLine(bitmap, h - 1 - y);
+        const size_t row = size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x) {
+            deep.red[row + x] = uint16_t(line[3 * x + FI_RGBA_RED] * 257);
+            deep.green[row + x] = uint16_t(line[3 * x + FI_RGBA_GREEN] * 257);
+            deep.blue[row + x] = uint16_t(line[3 * x + FI_RGBA_BLUE] * 257);
+        }
+    }
+    FreeImage_Unload(bitmap);
+    return ok && deep.WriteTiff16((folder + "/deep.tif").c_str());
+}
+
+bool FlushToDisk(const char* path)
+{
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    const bool flushed = fd >= 0 && fsync(fd) == 0;
+    if (fd >= 0)
+        close(fd);
+    return flushed;
+}
+
+// The floors, each run as a process of its own.
+int JpegFloor(const char* in, const char* out)
 {
     FIBITMAP* bitmap = FreeImage_Load(FIF_JPEG, in, 0);
     if (!bitmap)
         return 1;
-    const bool ok = FreeImage_Save(FIF_JPEG, bitmap, out, JPEG_QUALITYSUPERB);
+    const bool ok = FreeImage_Save(FIF_JPEG, bitmap, out, JPEG_QUALITYSUPERB) && FlushToDisk(out);
     FreeImage_Unload(bitmap);
     return ok ? 0 : 1;
+}
+
+int TiffFloor(const char* in, const char* out)
+{
+    ImageBuffer image;
+    std::string error;
+    return image.Load(in, error) == 1 && image.kind == 3 && image.WriteTiff16(out) ? 0 : 1;
 }
 
 Measure Best(const std::vector<std::string>& args, int runs)
@@ -107,16 +176,19 @@ Measure Best(const std::vector<std::string>& args, int runs)
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "--floor") == 0)
-        return Floor(argv[2], argv[3]);
-    if (argc == 3 && std::strcmp(argv[1], "--make") == 0) {
-        WritePhoto(argv[2], 6000, 4000);
-        return 0;
-    }
+    if (argc == 4 && std::strcmp(argv[1], "--jpeg-floor") == 0)
+        return JpegFloor(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "--tiff-floor") == 0)
+        return TiffFloor(argv[2], argv[3]);
 
+    std::string photo = kDefaultPhoto, makeOnly;
     int width = 6000, height = 4000, runs = 3;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--width") == 0)
+        if (std::strcmp(argv[i], "--make") == 0)
+            makeOnly = argv[i + 1];
+        else if (std::strcmp(argv[i], "--photo") == 0)
+            photo = argv[i + 1];
+        else if (std::strcmp(argv[i], "--width") == 0)
             width = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--height") == 0)
             height = std::atoi(argv[i + 1]);
@@ -124,26 +196,47 @@ int main(int argc, char** argv)
             runs = std::atoi(argv[i + 1]);
     }
 
+    if (!makeOnly.empty())
+        return MakePhotos(photo.c_str(), width, height, makeOnly) ? 0 : 1;
+
     char folderTemplate[] = "/tmp/tessvale-bench-XXXXXX";
     const std::string folder = mkdtemp(folderTemplate);
-    const std::string photo = folder + "/photo.jpg";
-    WritePhoto(photo, width, height);
+    if (!MakePhotos(photo.c_str(), width, height, folder)) {
+        std::fprintf(stderr, "cannot read %s as a 24-bit photo (apt-get install mate-backgrounds, or --photo)\n",
+                     photo.c_str());
+        std::filesystem::remove_all(folder);
+        return 1;
+    }
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
-
     const double pixels = double(width) * height;
-    std::printf("%d x %d JPEG (%.1f MP), best of %d runs\n", width, height, pixels / 1e6, runs);
-    const Measure floor = Best({self, "--floor", photo, folder + "/floor.jpg"}, runs);
-    const Measure defaults = Best({TESSVALE_BINARY, "file=" + photo + ";save=" + folder + "/defaults.jpg"}, runs);
-    const Measure radius20 = Best({TESSVALE_BINARY, "file=" + photo + ";radius=20;save=" + folder + "/r20.jpg"}, runs);
+    std::printf("%d x %d (%.1f MP) from %s, best of %d runs, %d processors usable\n", width, height, pixels / 1e6,
+                photo.c_str(), runs, UsableProcessors());
+    std::printf("%-34s %9s %8s %11s %9s\n", "run", "seconds", "x floor", "peak MiB", "B/pixel");
 
-    std::printf("%-28s %9s %8s %11s %9s\n", "run", "seconds", "x floor", "peak MiB", "B/pixel");
-    auto row = [&](const char* name, const Measure& m) {
-        std::printf("%-28s %9.3f %8.2f %11.1f %9.2f\n", name, m.seconds, m.seconds / floor.seconds,
-                    m.peakKiB / 1024.0, m.peakKiB * 1024.0 / pixels);
+    const struct {
+        const char* name;
+        const char* file;
+        const char* floorMode;
+    } inputs[] = {
+        {"progressive JPEG q100", "progressive.jpg", "--jpeg-floor"},
+        {"baseline JPEG q100", "baseline.jpg", "--jpeg-floor"},
+        {"16-bit TIFF", "deep.tif", "--tiff-floor"},
     };
-    row("floor: load + save q100", floor);
-    row("tessvale, defaults", defaults);
-    row("tessvale, radius 20", radius20);
+    for (const auto& input : inputs) {
+        const std::string in = folder + "/" + input.file;
+        const std::string out = folder + "/out-" + input.file;
+        const Measure floor = Best({self, input.floorMode, in, out}, runs);
+        const Measure defaults = Best({TESSVALE_BINARY, "file=" + in + ";save=" + out}, runs);
+        const Measure radius20 = Best({TESSVALE_BINARY, "file=" + in + ";radius=20;save=" + out}, runs);
+        auto row = [&](const char* what, const Measure& m) {
+            const std::string name = std::string(input.name) + ", " + what;
+            std::printf("%-34s %9.3f %8.2f %11.1f %9.2f\n", name.c_str(), m.seconds, m.seconds / floor.seconds,
+                        m.peakKiB / 1024.0, m.peakKiB * 1024.0 / pixels);
+        };
+        row("floor", floor);
+        row("defaults", defaults);
+        row("radius 20", radius20);
+    }
 
     std::filesystem::remove_all(folder);
     return 0;

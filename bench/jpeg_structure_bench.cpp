@@ -2,8 +2,8 @@
 // image library's decoding of the same file. The file is read from the page
 // cache after the first run.
 //
-//   build/bench/cli_end_to_end --make /tmp/photo.jpg
-//   build/bench/jpeg_structure_bench /tmp/photo.jpg
+//   build/bench/cli_end_to_end --make /tmp   (writes /tmp/progressive.jpg and /tmp/baseline.jpg)
+//   build/bench/jpeg_structure_bench /tmp/progressive.jpg
 
 #include <benchmark/benchmark.h>
 
@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: jpeg_structure_bench [benchmark options] photo.jpg\n"
-                             "(cli_end_to_end --make photo.jpg writes a 24-megapixel one)\n");
+                             "(cli_end_to_end --make FOLDER writes 24-megapixel ones)\n");
         return 2;
     }
     photo = argv[1];

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 
 ImageBuffer::~ImageBuffer()
 {
@@ -13,6 +15,7 @@ ImageBuffer::~ImageBuffer()
 void ImageBuffer::Reset()
 {
     valid = 0;
+    metadata.Clear();
     std::free(red);
     std::free(green);
     std::free(blue);
@@ -20,6 +23,30 @@ void ImageBuffer::Reset()
     red = green = blue = nullptr;
     dibBits = nullptr;
 }
+
+namespace {
+
+// Zeroed memory for a plane or the display bitmap. A block this large comes
+// straight from the system, untouched, so advice given now still counts:
+// huge pages where the system has them, since touching a fresh plane in
+// 4 KiB pages costs more than the pass that fills it.
+void* ZeroedBlock(size_t count, size_t size)
+{
+    void* block = std::calloc(count, size);
+    const size_t bytes = count * size;
+    constexpr size_t kHugePage = size_t(2) << 20;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (block && bytes >= 2 * kHugePage) {
+        const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+        const uintptr_t first = (uintptr_t(block) + page - 1) / page * page;
+        const uintptr_t end = (uintptr_t(block) + bytes) / page * page;
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE); // advice only
+    }
+#endif
+    return block;
+}
+
+} // namespace
 
 bool ImageBuffer::Allocate(int32_t w, int32_t h, int32_t pelsPerMeter)
 {
@@ -29,11 +56,11 @@ bool ImageBuffer::Allocate(int32_t w, int32_t h, int32_t pelsPerMeter)
 
     const size_t samples = size_t(w) * size_t(h);
     const int32_t rowBytes = StrideFor(w);
-    red = static_cast<uint16_t*>(std::calloc(samples, sizeof(uint16_t)));
-    green = static_cast<uint16_t*>(std::calloc(samples, sizeof(uint16_t)));
-    blue = static_cast<uint16_t*>(std::calloc(samples, sizeof(uint16_t)));
+    red = static_cast<uint16_t*>(ZeroedBlock(samples, sizeof(uint16_t)));
+    green = static_cast<uint16_t*>(ZeroedBlock(samples, sizeof(uint16_t)));
+    blue = static_cast<uint16_t*>(ZeroedBlock(samples, sizeof(uint16_t)));
     // Zeroed so that the filler bytes at the end of each row are defined.
-    dibBits = static_cast<uint8_t*>(std::calloc(size_t(rowBytes) * size_t(h), 1));
+    dibBits = static_cast<uint8_t*>(ZeroedBlock(size_t(rowBytes) * size_t(h), 1));
     if (!red || !green || !blue || !dibBits) {
         Reset();
         return false;
@@ -123,6 +150,8 @@ void ImageBuffer::CopyRegion(const ImageBuffer& source, int32_t x, int32_t y, in
     if (!Allocate(w, h, 10000))
         return;
     kind = source.kind;
+    if (x == 0 && y == 0 && w == source.width && h == source.height)
+        metadata = source.metadata;
     CopyFrom(source, x, y);
 }
 

@@ -5,9 +5,12 @@
 #include <string>
 
 #include "engine/filter_params.h"
+#include "engine/image_metadata.h"
 #include "platform/bitmap_info.h"
 
 class DeviceContext;
+class LibraryStream;
+class RegularFile;
 struct FIBITMAP;
 struct Rect;
 
@@ -47,20 +50,40 @@ public:
 
     // Becomes a w x h image holding the source's region at (x, y); pixels
     // outside the source are black. An empty source, or w or h below 1,
-    // leaves this buffer empty.
+    // leaves this buffer empty. A copy of the whole source keeps its
+    // metadata too; a smaller or larger region has none.
     void CopyRegion(const ImageBuffer& source, int32_t x, int32_t y, int32_t w, int32_t h);
 
     // Refills this buffer's present size from the source's region at (x, y).
     void CopyFrom(const ImageBuffer& source, int32_t x, int32_t y);
 
-    // Replaces the content with the file's image. On failure returns 0, leaves
-    // the buffer empty and puts "Unknown image type" or "Unsupported format"
-    // into errorText.
+    // Replaces the content with the file's image, decoded once. On failure
+    // returns 0, leaves the buffer empty and puts "Unknown image type" (not
+    // a regular file, or not an image the library knows) or "Unsupported
+    // format" into errorText.
+    //
+    // Before the library decodes anything, the size is read from the file's
+    // own header (JPEG frame header, TIFF directory, BMP/PNM/TGA fixed
+    // headers, else the library's header-only load) and must be within
+    // kMaxPixels; a JPEG must reach its end marker; a TIFF's strips or
+    // tiles, and the pixel data of an uncompressed BMP, PNM or TGA, must be
+    // in the file. A JPEG whose decoder reports that its data ended early
+    // ("premature end of data segment", "Premature end of JPEG file") is
+    // refused; other decoder warnings are not. A JPEG's colour profile, EXIF
+    // and XMP go into `metadata`.
     int32_t Load(const char* path, std::string& errorText);
 
     // Writes the image with the writer that `kind` selects, replacing an
     // existing file only whole. True when the file was completely written.
+    // A JPEG (kind 1) carries `metadata` into the file.
     bool Save(const char* path, int32_t quality);
+
+    // The same; on failure `reason` says why in a short plain text: the
+    // system's text for the call that failed ("No space left on device",
+    // "Permission denied", "File too large"), the refusal of the target
+    // ("Is a directory", "Not a regular file"), or "This image has no file
+    // format to be saved in" for a kind outside 1 to 3.
+    bool Save(const char* path, int32_t quality, std::string& reason);
 
     // This image (valid, of the source's size) receives the sharpened source.
     // False, with this image unchanged, when the sizes differ, either image
@@ -75,6 +98,7 @@ public:
     // strip, replacing an existing file only whole. True only when the whole
     // file was written; an image whose file would pass 4 GiB is refused.
     bool WriteTiff16(const char* path) const;
+    bool WriteTiff16(const char* path, std::string& reason) const;
 
     // Replaces the content with a packed 24-bit bottom-up device-independent
     // bitmap of `length` bytes (header, colour table, pixel rows), as the
@@ -102,6 +126,7 @@ public:
     BitmapInfo dibHeader{};
     uint8_t* dibBits = nullptr;
     int32_t kind = 0; // 1 JPEG, 2 8-bit TIFF, 3 16-bit TIFF; 0 for a new buffer
+    ImageMetadata metadata; // from a loaded JPEG, else empty
 
     // Bytes in one display-bitmap row: three per pixel, rounded up to four.
     static int32_t StrideFor(int32_t width) { return ((3 * width + 3) / 4) * 4; }
@@ -123,9 +148,12 @@ private:
 
     // Fills the buffer from the program's own TIFF reader; false, with the
     // buffer empty, when the reader refuses the file.
-    bool LoadOwnTiff(const char* path);
+    bool LoadOwnTiff(const char* path, const RegularFile& file);
 
-    bool SaveThroughLibrary(const std::string& tempPath, int32_t quality) const;
+    // Decodes the file through the library once its header has passed.
+    void LoadThroughLibrary(int32_t format, LibraryStream& stream);
+
+    bool SaveThroughLibrary(int descriptor, int32_t quality, std::string& reason) const;
 };
 
 // Byte index of a channel inside a pixel, from its mask; -1 for a mask that

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <sched.h>
 #include <thread>
 
 #include "engine/column_tiles.h"
@@ -29,10 +30,24 @@ inline void SetWorkerLimit(int32_t limit)
     workerLimit.store(limit > 0 ? limit : 0);
 }
 
+// The processors this process may run on (taskset, a container's share),
+// which can be fewer than the machine has.
+inline int32_t UsableProcessors()
+{
+    static const int32_t usable = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+            return int32_t(CPU_COUNT(&set));
+        return int32_t(std::max(1u, std::thread::hardware_concurrency()));
+    }();
+    return usable;
+}
+
 // How many workers a call may run at once.
 inline int32_t WorkerCount()
 {
-    int32_t count = int32_t(std::min<unsigned>(std::thread::hardware_concurrency(), kMaxWorkers));
+    int32_t count = std::min(UsableProcessors(), kMaxWorkers);
     const int32_t limit = workerLimit.load();
     if (limit > 0)
         count = std::min(count, limit);

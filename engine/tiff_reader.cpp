@@ -17,6 +17,7 @@ constexpr const char* kNoMemory = "Not enough memory to read the TIFF file";
 constexpr uint16_t kTypeShort = 3;
 constexpr uint16_t kTypeLong = 4;
 constexpr uint64_t kEntryBytes = 12;
+constexpr uint32_t kRgb = 2; // PhotometricInterpretation
 
 // Strips are read in pieces of whole rows of about this size, so a large
 // single-strip file needs no second copy of its pixels in memory.
@@ -49,10 +50,12 @@ struct QRMtiffreader::Entry {
 
 // The entries this reader looks at; a tag that occurs twice keeps the later.
 struct QRMtiffreader::Directory {
-    std::optional<Entry> width, length, bits, compression, stripOffsets, samples, rowsPerStrip, planar;
+    std::optional<Entry> width, length, bits, compression, photometric, stripOffsets, samples, rowsPerStrip, planar;
 };
 
-QRMtiffreader::QRMtiffreader(const char* path) : path(path ? path : "")
+QRMtiffreader::QRMtiffreader(const char* path) : QRMtiffreader(path, -1) {}
+
+QRMtiffreader::QRMtiffreader(const char* path, int descriptor) : path(path ? path : ""), descriptor(descriptor)
 {
     const char* refusal = ReadImage();
     if (file.isOpen)
@@ -166,6 +169,7 @@ bool QRMtiffreader::ReadDirectory(Directory& directory)
         case 257: directory.length = entry; break;
         case 258: directory.bits = entry; break;
         case 259: directory.compression = entry; break;
+        case 262: directory.photometric = entry; break;
         case 273: directory.stripOffsets = entry; break;
         case 277: directory.samples = entry; break;
         case 278: directory.rowsPerStrip = entry; break;
@@ -180,7 +184,7 @@ bool QRMtiffreader::ReadDirectory(Directory& directory)
 
 const char* QRMtiffreader::ReadImage()
 {
-    if (file.OpenRead(path.c_str()) != 1)
+    if ((descriptor >= 0 ? file.OpenDescriptor(descriptor, path.c_str()) : file.OpenRead(path.c_str())) != 1)
         return kUnableToOpen;
     fileLength = file.Seek(-1);
     if (fileLength < 0 || file.Seek(0) != 0)
@@ -202,14 +206,15 @@ const char* QRMtiffreader::ReadImage()
     if (!ReadDirectory(dir))
         return kInvalid;
 
-    uint32_t w = 0, h = 0, compression = 1, samples = 1, rowsPerStrip = 999999, planar = 1;
+    uint32_t w = 0, h = 0, compression = 1, samples = 1, rowsPerStrip = 999999, planar = 1, photometric = 0;
     uint32_t bits[3] = {1, 1, 1};
     uint32_t bitCount = 1;
     if ((dir.width && !FirstValue(*dir.width, w)) || (dir.length && !FirstValue(*dir.length, h)) ||
         (dir.compression && !FirstValue(*dir.compression, compression)) ||
         (dir.samples && !FirstValue(*dir.samples, samples)) ||
         (dir.rowsPerStrip && !FirstValue(*dir.rowsPerStrip, rowsPerStrip)) ||
-        (dir.planar && !FirstValue(*dir.planar, planar)))
+        (dir.planar && !FirstValue(*dir.planar, planar)) ||
+        (dir.photometric && !FirstValue(*dir.photometric, photometric)))
         return kInvalid;
     if (dir.bits) {
         bitCount = dir.bits->count < 3 ? dir.bits->count : 3;
@@ -231,7 +236,8 @@ const char* QRMtiffreader::ReadImage()
     bool bitsAgree = true;
     for (uint32_t i = 1; i < bitCount; ++i)
         bitsAgree = bitsAgree && bits[i] == bits[0];
-    if (samples != 3 || planar >= 2 || !bitsAgree || (bits[0] != 8 && bits[0] != 16))
+    // Three samples are red, green and blue only when the file says so.
+    if (samples != 3 || planar >= 2 || photometric != kRgb || !bitsAgree || (bits[0] != 8 && bits[0] != 16))
         return kUnsupported;
     const int bytesPerSample = bits[0] == 16 ? 2 : 1;
 

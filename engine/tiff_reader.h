@@ -5,9 +5,11 @@
 
 #include "foundation/binfile.h"
 
-// Reads the program's own TIFF subset: uncompressed RGB, three samples per
-// pixel stored chunky, 8 or 16 bits per sample, either byte order ("II" or
-// "MM"), at most kMaxSide pixels on each side, first image only. The
+// Reads the program's own TIFF subset: uncompressed RGB (photometric
+// interpretation 2), three samples per pixel stored chunky, 8 or 16 bits per
+// sample, either byte order ("II" or "MM"), at most kMaxSide pixels on each
+// side, first image only. Three samples in another colour space (YCbCr, CIE
+// Lab) are refused, so that the image library converts them. The
 // constructor does all the work and closes the file again.
 //
 // Nothing in the file is trusted: every read is checked and a short one
@@ -20,6 +22,9 @@
 class QRMtiffreader {
 public:
     explicit QRMtiffreader(const char* path);
+    // Reads the file open at `descriptor` (read by position elsewhere too;
+    // the reader seeks before every read); `path` only names it.
+    QRMtiffreader(const char* path, int descriptor);
     virtual ~QRMtiffreader();
 
     QRMtiffreader(const QRMtiffreader&) = delete;
@@ -61,4 +66,5 @@ private:
     void FreePlanes();
 
     int64_t fileLength = 0;
+    int descriptor = -1;
 };

@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <cerrno>
+
 #include "engine/image_buffer.h"
-#include "foundation/binfile.h"
 #include "foundation/replace_file.h"
+#include "foundation/system_error.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ private:
     uint8_t* bytes;
 };
 
-bool WriteHeader(QRMbinfile& file, uint32_t w, uint32_t h)
+bool WriteHeader(ReplaceFile& file, uint32_t w, uint32_t h)
 {
     uint8_t header[kPixelOffset];
     LittleEndianBlock out(header);
@@ -81,31 +83,40 @@ bool WriteHeader(QRMbinfile& file, uint32_t w, uint32_t h)
     out.Entry(283, kRational, 1, 14);             // YResolution, at 14
     out.Entry(296, kShort, 1, 2);                 // ResolutionUnit: inch
     out.Long(0);                                  // no further directory
-    return file.BlockWrite(header, int(sizeof header)) == 1;
+    return file.Write(header, sizeof header);
 }
 
 } // namespace
 
 bool ImageBuffer::WriteTiff16(const char* path) const
 {
-    if (!valid || width <= 0 || height <= 0)
+    std::string reason;
+    return WriteTiff16(path, reason);
+}
+
+bool ImageBuffer::WriteTiff16(const char* path, std::string& reason) const
+{
+    reason.clear();
+    if (!valid || width <= 0 || height <= 0) {
+        reason = "There is no image to save";
         return false;
+    }
     // Every offset of a TIFF is 32-bit: the whole file must stay below 4 GiB.
     const uint64_t pixels = uint64_t(width) * uint64_t(height);
-    if (kPixelOffset + 6 * pixels > 0xFFFFFFFFu)
+    if (kPixelOffset + 6 * pixels > 0xFFFFFFFFu) {
+        reason = SystemErrorText(EFBIG);
         return false;
+    }
 
-    ReplaceFile replacement(path ? path : "");
-    if (!replacement.Ok())
-        return false;
-    QRMbinfile file;
-    if (file.OpenWrite(replacement.TempPath().c_str()) != 1)
-        return false;
-
-    bool ok = WriteHeader(file, uint32_t(width), uint32_t(height));
+    // Written through the temporary's own descriptor, in blocks.
+    ReplaceFile file(path ? path : "");
+    bool ok = file.Ok() && WriteHeader(file, uint32_t(width), uint32_t(height));
     const size_t blockPixels = pixels < kBlockPixels ? size_t(pixels) : kBlockPixels;
     uint8_t* block = ok ? static_cast<uint8_t*>(std::malloc(blockPixels * 6)) : nullptr;
-    ok = ok && block;
+    if (ok && !block) {
+        reason = SystemErrorText(ENOMEM);
+        return false;
+    }
     for (size_t first = 0; ok && first < pixels; first += blockPixels) {
         const size_t n = pixels - first < blockPixels ? size_t(pixels - first) : blockPixels;
         LittleEndianBlock out(block);
@@ -114,9 +125,11 @@ bool ImageBuffer::WriteTiff16(const char* path) const
             out.Short(green[i]);
             out.Short(blue[i]);
         }
-        ok = file.BlockWrite(block, int(n * 6)) == 1;
+        ok = file.Write(block, n * 6);
     }
     std::free(block);
-    ok = file.Close() == 1 && ok;
-    return ok && replacement.Commit();
+    ok = ok && file.Commit();
+    if (!ok)
+        reason = file.Reason();
+    return ok;
 }

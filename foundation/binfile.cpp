@@ -1,6 +1,8 @@
 #include "foundation/binfile.h"
 
+#include <fcntl.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include "foundation/local_error.h"
 
@@ -25,12 +27,18 @@ QRMbinfile::~QRMbinfile()
 
 int QRMbinfile::Open(const char* path, const char* mode)
 {
+    return Adopt([&] { return path ? std::fopen(path, mode) : nullptr; }, path);
+}
+
+template <typename MakeStream>
+int QRMbinfile::Adopt(const MakeStream& makeStream, const char* label)
+{
     if (isOpen) {
         Report("QRMbinfile: tried to open opened file");
         return -1;
     }
-    const std::string wanted = path ? path : "";
-    FILE* stream = path ? std::fopen(path, mode) : nullptr;
+    const std::string wanted = label ? label : "";
+    FILE* stream = makeStream();
     if (!stream) {
         Report("QRMbinfile: Could not open file " + wanted);
         return 0;
@@ -49,6 +57,19 @@ int QRMbinfile::OpenRead(const char* path)
 int QRMbinfile::OpenWrite(const char* path)
 {
     return Open(path, "wb");
+}
+
+int QRMbinfile::OpenDescriptor(int descriptor, const char* label)
+{
+    return Adopt(
+        [&]() -> FILE* {
+            const int copy = descriptor >= 0 ? fcntl(descriptor, F_DUPFD_CLOEXEC, 0) : -1;
+            FILE* stream = copy >= 0 ? fdopen(copy, "rb") : nullptr;
+            if (!stream && copy >= 0)
+                close(copy);
+            return stream;
+        },
+        label);
 }
 
 int QRMbinfile::Close()

@@ -24,6 +24,10 @@ public:
     // keeps its name); -1 the object was already open (nothing changes).
     int OpenRead(const char* path);   // mode "rb"
     int OpenWrite(const char* path);  // mode "wb": created, or emptied
+    // Reads the file that an open descriptor refers to, through a duplicate
+    // of it (the caller keeps its own; the two share one file position).
+    // Answers as OpenRead; `label` becomes the name.
+    int OpenDescriptor(int descriptor, const char* label);
 
     // Closes the stream. 1 when it closed cleanly, everything written having
     // reached the file; 0 when the final flush failed or nothing was open.
@@ -51,4 +55,8 @@ public:
 
 private:
     int Open(const char* path, const char* mode);
+    // Takes the stream that makeStream() opens (nullptr: it could not),
+    // with the misuse and failure reports of every open.
+    template <typename MakeStream>
+    int Adopt(const MakeStream& makeStream, const char* label);
 };

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/image_buffer.h"
 #include "tests/support/images.h"
@@ -144,6 +147,60 @@ TEST_F(TessvaleBinaryTest, DiskThatFillsUpMidSaveLeavesThePhotoAndIsReported)
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.errors, "Tessvale: Could not save the image to '" + path + "'\n");
         EXPECT_EQ(ReadWholeFile(path), before);
+    }
+}
+
+TEST_F(TessvaleBinaryTest, FifoUnderAnImageNameIsRefusedAtOnce)
+{
+    const std::string fifo = dir.Path("photo.jpg");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const Outcome run = RunTessvale(dir, "file=" + fifo, "-u DISPLAY -u WAYLAND_DISPLAY", "ulimit -t 20;");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "Tessvale: Unknown image type\n");
+}
+
+TEST_F(TessvaleBinaryTest, InterruptedRunLeavesThePhotoWholeAndNoTemporary)
+{
+    ImageBuffer image;
+    FillPattern(image, 4000, 3000);
+    image.kind = 1;
+    const std::string photo = dir.Path("photo.jpg");
+    ASSERT_TRUE(image.Save(photo.c_str(), 5));
+    const std::string before = ReadWholeFile(photo);
+    auto temporaries = [&] { return TemporariesIn(dir.path()); };
+
+    for (int signalNumber : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signalNumber);
+        const std::string argument = "file=" + photo + ";radius=1";
+        const pid_t child = fork();
+        if (child == 0) {
+            signal(signalNumber, SIG_DFL);
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            execl(TESSVALE_BINARY, TESSVALE_BINARY, argument.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Ctrl-C or a kill in the middle of the save: once the temporary is there.
+        bool seen = false;
+        for (int wait = 0; wait < 60000 && !seen; ++wait) {
+            seen = temporaries() > 0;
+            if (!seen)
+                usleep(200);
+        }
+        EXPECT_TRUE(seen);
+        kill(child, signalNumber);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), signalNumber);
+        EXPECT_EQ(temporaries(), 0u);
+        // Whole: as it was (the signal came before the rename, as it all but
+        // always does), or the complete sharpened photo.
+        if (ReadWholeFile(photo) != before) {
+            ImageBuffer back;
+            std::string error;
+            EXPECT_EQ(back.Load(photo.c_str(), error), 1) << error;
+        }
     }
 }
 

@@ -6,8 +6,15 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+#include "engine/tiff_structure.h"
 
 #include "tests/support/images.h"
 #include "tests/support/temp_dir.h"
@@ -361,6 +368,220 @@ TEST_F(ImageFileTest, TiffThatTheOwnReaderRefusesGoesToTheLibraryWithoutAMessage
     EXPECT_EQ(back.Load(path.c_str(), error), 0);
     EXPECT_EQ(error, "Unsupported format");
     EXPECT_EQ(back.kind, 2);
+}
+
+} // namespace
+
+namespace {
+
+// Runs `body` in a child process and answers its exit code (-1 when a
+// signal ended it).
+int InChild(const std::function<int()>& body)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(body());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ImageFileTest, FailedSaveSaysWhy)
+{
+    ImageBuffer image;
+    FillPattern(image, 600, 400);
+    std::string reason = "stale";
+
+    image.kind = 1;
+    EXPECT_FALSE(image.Save(dir.Path("no/such/folder/out.jpg").c_str(), 5, reason));
+    EXPECT_EQ(reason, "No such file or directory");
+    std::filesystem::create_directory(dir.Path("taken.jpg"));
+    EXPECT_FALSE(image.Save(dir.Path("taken.jpg").c_str(), 5, reason));
+    EXPECT_EQ(reason, "Is a directory");
+    EXPECT_FALSE(image.Save("/dev/null", 5, reason));
+    EXPECT_EQ(reason, "Not a regular file");
+    image.kind = 4;
+    EXPECT_FALSE(image.Save(dir.Path("k.jpg").c_str(), 5, reason));
+    EXPECT_EQ(reason, "This image has no file format to be saved in");
+
+    // A write-size limit makes writes fail as a full disk would (the tests
+    // run as root, for whom permissions make nothing fail). In a child, so
+    // that the limit does not outlive the case.
+    for (int32_t kind : {1, 2, 3}) {
+        SCOPED_TRACE(kind);
+        image.kind = kind;
+        const std::string path = dir.Path("limited" + std::to_string(kind));
+        const int code = InChild([&] {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = 4096;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::string why;
+            if (image.Save(path.c_str(), 5, why))
+                return 2;
+            return why == "File too large" ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    image.kind = 1;
+    EXPECT_TRUE(image.Save(dir.Path("fine.jpg").c_str(), 5, reason));
+    EXPECT_EQ(reason, "");
+}
+
+TEST_F(ImageFileTest, SeveralPagesAreSeenInATiffOnly)
+{
+    ImageBuffer image;
+    FillPattern(image, 8, 6);
+    const std::string two = dir.Path("two.tif");
+    FIMULTIBITMAP* pages = FreeImage_OpenMultiBitmap(FIF_TIFF, two.c_str(), TRUE, FALSE, TRUE, 0);
+    ASSERT_NE(pages, nullptr);
+    for (int page = 0; page < 2; ++page) {
+        FIBITMAP* bitmap = MakeKnownColours();
+        FreeImage_AppendPage(pages, bitmap);
+        FreeImage_Unload(bitmap);
+    }
+    ASSERT_TRUE(FreeImage_CloseMultiBitmap(pages, 0));
+    image.kind = 3;
+    ASSERT_TRUE(image.Save(dir.Path("one.tif").c_str(), 5));
+    image.kind = 1;
+    ASSERT_TRUE(image.Save(dir.Path("photo.jpg").c_str(), 5));
+    // A directory chain that points back at its first directory.
+    std::string looped = ReadWholeFile(dir.Path("one.tif"));
+    looped.replace(168, 4, std::string("\x16\x00\x00\x00", 4));
+    WriteWholeFile(dir.Path("looped.tif"), looped);
+
+    EXPECT_TRUE(ImageFileHasSeveralPages(two.c_str()));
+    EXPECT_FALSE(ImageFileHasSeveralPages(dir.Path("one.tif").c_str()));
+    EXPECT_FALSE(ImageFileHasSeveralPages(dir.Path("looped.tif").c_str()));
+    EXPECT_FALSE(ImageFileHasSeveralPages(dir.Path("photo.jpg").c_str()));
+    EXPECT_FALSE(ImageFileHasSeveralPages(dir.Path("missing.tif").c_str()));
+    // The first page is what loads.
+    ImageBuffer first;
+    std::string error;
+    ASSERT_EQ(first.Load(two.c_str(), error), 1);
+    ExpectKnownColours(first);
+}
+
+// A profile header that says RGB (or grey) data, padded to a plausible size.
+std::string ProfileFor(const char* colourSpace)
+{
+    std::string profile(132, '\0');
+    profile[3] = char(132);
+    profile.replace(12, 4, "mntr");
+    profile.replace(16, 4, colourSpace);
+    profile.replace(20, 4, "XYZ ");
+    profile.replace(36, 4, "acsp");
+    return profile;
+}
+
+TEST_F(ImageFileTest, JpegSavedAsJpegKeepsProfileExifAndXmp)
+{
+    // A source made with the library's own metadata calls: an RGB profile,
+    // an EXIF block whose orientation says "turn right", and an XMP packet.
+    FIBITMAP* bitmap = MakeKnownColours();
+    const std::string profile = ProfileFor("RGB ");
+    FreeImage_CreateICCProfile(bitmap, const_cast<char*>(profile.data()), long(profile.size()));
+    // "Exif\0\0", a little-endian TIFF header, one entry: Orientation = 6.
+    const std::string exif("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 32);
+    const std::string xmp = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF/></x:xmpmeta>";
+    auto setTag = [&](FREE_IMAGE_MDMODEL model, const char* key, FREE_IMAGE_MDTYPE type, const std::string& v) {
+        FITAG* tag = FreeImage_CreateTag();
+        FreeImage_SetTagKey(tag, key);
+        FreeImage_SetTagType(tag, type);
+        FreeImage_SetTagLength(tag, DWORD(v.size()));
+        FreeImage_SetTagCount(tag, DWORD(v.size()));
+        FreeImage_SetTagValue(tag, v.data());
+        FreeImage_SetMetadata(model, bitmap, key, tag);
+        FreeImage_DeleteTag(tag);
+    };
+    setTag(FIMD_EXIF_RAW, "ExifRaw", FIDT_BYTE, exif);
+    setTag(FIMD_XMP, "XMLPacket", FIDT_ASCII, xmp);
+    const std::string source = dir.Path("source.jpg");
+    ASSERT_TRUE(SaveBitmap(bitmap, FIF_JPEG, source, JPEG_QUALITYSUPERB));
+
+    ImageBuffer image;
+    std::string error;
+    ASSERT_EQ(image.Load(source.c_str(), error), 1);
+    EXPECT_EQ(image.metadata.iccProfile, profile);
+    EXPECT_EQ(image.metadata.exif, exif);
+    EXPECT_EQ(image.metadata.xmp, xmp);
+    EXPECT_EQ(image.width, 4); // not turned by the orientation
+    const std::string saved = dir.Path("saved.jpg");
+    ASSERT_TRUE(image.Save(saved.c_str(), 5));
+
+    FIBITMAP* back = FreeImage_Load(FIF_JPEG, saved.c_str(), 0);
+    ASSERT_NE(back, nullptr);
+    const FIICCPROFILE* backProfile = FreeImage_GetICCProfile(back);
+    ASSERT_NE(backProfile->data, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(backProfile->data), size_t(backProfile->size)), profile);
+    FITAG* tag = nullptr;
+    ASSERT_TRUE(FreeImage_GetMetadata(FIMD_EXIF_RAW, back, "ExifRaw", &tag));
+    EXPECT_EQ(std::string(static_cast<const char*>(FreeImage_GetTagValue(tag)), FreeImage_GetTagLength(tag)), exif);
+    ASSERT_TRUE(FreeImage_GetMetadata(FIMD_EXIF_MAIN, back, "Orientation", &tag));
+    EXPECT_EQ(*static_cast<const uint16_t*>(FreeImage_GetTagValue(tag)), 6);
+    ASSERT_TRUE(FreeImage_GetMetadata(FIMD_XMP, back, "XMLPacket", &tag));
+    EXPECT_EQ(std::string(static_cast<const char*>(FreeImage_GetTagValue(tag)), FreeImage_GetTagLength(tag)), xmp);
+    FreeImage_Unload(back);
+
+    // Saved as TIFF, or from a buffer that did not come from a JPEG, nothing
+    // is carried; a grey profile is not kept for RGB pixels.
+    ImageBuffer whole;
+    whole.CopyRegion(image, 0, 0, image.width, image.height);
+    EXPECT_EQ(whole.metadata.exif, exif);
+    ImageBuffer crop;
+    crop.CopyRegion(image, 0, 0, 2, 2);
+    EXPECT_TRUE(crop.metadata.Empty());
+    FIBITMAP* grey = MakeKnownColours();
+    const std::string greyProfile = ProfileFor("GRAY");
+    FreeImage_CreateICCProfile(grey, const_cast<char*>(greyProfile.data()), long(greyProfile.size()));
+    ASSERT_TRUE(SaveBitmap(grey, FIF_JPEG, dir.Path("grey-profile.jpg"), JPEG_QUALITYSUPERB));
+    ImageBuffer greyed;
+    ASSERT_EQ(greyed.Load(dir.Path("grey-profile.jpg").c_str(), error), 1);
+    EXPECT_EQ(greyed.metadata.iccProfile, "");
+}
+
+TEST_F(ImageFileTest, InterruptedSaveLeavesNoTemporaryAndTheTargetWhole)
+{
+    ImageBuffer image;
+    FillPattern(image, 3000, 2000);
+    for (int signalNumber : {SIGINT, SIGTERM}) {
+        for (int32_t kind : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << "signal " << signalNumber << ", kind " << kind);
+            image.kind = kind;
+            const std::string target = dir.Path("photo");
+            WriteWholeFile(target, "the old photo");
+            const pid_t child = fork();
+            if (child == 0) {
+                signal(signalNumber, SIG_DFL); // also where the test runner ignores it
+                alarm(60);
+                for (;;) // saved again and again until the signal comes
+                    image.Save(target.c_str(), 5);
+            }
+            // The signal goes once a temporary is there, in the middle of a save.
+            bool seen = false;
+            for (int wait = 0; wait < 20000 && !seen; ++wait) {
+                seen = TemporariesIn(dir.path()) > 0;
+                if (!seen)
+                    usleep(500);
+            }
+            EXPECT_TRUE(seen);
+            kill(child, signalNumber);
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_EQ(WTERMSIG(status), signalNumber);
+            EXPECT_EQ(TemporariesIn(dir.path()), 0u);
+            // Whole: the old content, or a complete new file.
+            const std::string now = ReadWholeFile(target);
+            if (now != "the old photo") {
+                ImageBuffer back;
+                std::string error;
+                ASSERT_EQ(back.Load(target.c_str(), error), 1) << error;
+                EXPECT_EQ(back.width, 3000);
+            }
+        }
+    }
 }
 
 } // namespace

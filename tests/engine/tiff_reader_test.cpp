@@ -9,16 +9,9 @@
 #include <memory>
 
 #include "tests/support/images.h"
+#include "tests/support/sanitizer.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tiff_files.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TESSVALE_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TESSVALE_UNDER_ASAN 1
-#endif
-#endif
 
 namespace {
 
@@ -154,6 +147,12 @@ TEST_F(TiffReaderTest, RefusalsCarryTheirTexts)
         {"32 bits", edited([](TiffFile& f) { f.Set(258, kTiffShort, {32, 32, 32}); }), kUnsupported},
         {"1 bit by default", edited([](TiffFile& f) { f.Remove(258); }), kUnsupported},
         {"16, 8, 8 bits", edited([](TiffFile& f) { f.Set(258, kTiffShort, {16, 8, 8}); }), kUnsupported},
+        // Three samples are red, green and blue only in an RGB file; the
+        // image library converts the other colour spaces.
+        {"YCbCr", edited([](TiffFile& f) { f.Set(262, kTiffShort, {6}); }), kUnsupported},
+        {"CIE Lab", edited([](TiffFile& f) { f.Set(262, kTiffShort, {8}); }), kUnsupported},
+        {"grey with three samples", edited([](TiffFile& f) { f.Set(262, kTiffShort, {1}); }), kUnsupported},
+        {"no PhotometricInterpretation", edited([](TiffFile& f) { f.Remove(262); }), kUnsupported},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,8 +180,7 @@ TEST_F(TiffReaderTest, AcceptedVariants)
         {"no StripByteCounts", 8, 2, [](TiffFile& f) { f.Remove(279); }, nullptr},
         {"two strips with SHORT offsets", 16, 3, [](TiffFile& f) { f.Set(273, kTiffShort, {}); }, nullptr},
         {"Compression 0", 8, 5, [](TiffFile& f) { f.Set(259, kTiffShort, {0}); }, nullptr},
-        {"PhotometricInterpretation not looked at", 16, 5, [](TiffFile& f) { f.Set(262, kTiffShort, {1}); },
-         nullptr},
+        {"PhotometricInterpretation as a LONG", 16, 5, [](TiffFile& f) { f.Set(262, kTiffLong, {2}); }, nullptr},
         {"planar 1", 16, 2, [](TiffFile& f) { f.Set(284, kTiffShort, {1}); }, nullptr},
         {"planar 0", 16, 2, [](TiffFile& f) { f.Set(284, kTiffLong, {0}); }, nullptr},
         {"sizes as LONGs", 8, 2,
@@ -267,7 +265,7 @@ TEST_F(TiffReaderTest, HostileFilesAreRefusedWithoutLargeAllocations)
     // 10000 x 10000 claimed, with a strip of 100 bytes: about 200 bytes.
     TiffFile claim;
     claim.fields = {{256, kTiffShort, {10000}}, {257, kTiffShort, {10000}}, {258, kTiffShort, {16}},
-                    {273, kTiffLong, {}},       {277, kTiffShort, {3}}};
+                    {262, kTiffShort, {2}},     {273, kTiffLong, {}},       {277, kTiffShort, {3}}};
     claim.strips = {std::string(100, 'x')};
     const std::string claimBytes = claim.Bytes();
     EXPECT_LE(claimBytes.size(), 200u);
@@ -276,8 +274,8 @@ TEST_F(TiffReaderTest, HostileFilesAreRefusedWithoutLargeAllocations)
     // the file holds: each strip fits, together they claim 300 MB.
     TiffFile overlapping;
     overlapping.fields = {{256, kTiffShort, {10000}}, {257, kTiffShort, {10000}}, {258, kTiffShort, {8, 8, 8}},
-                          {273, kTiffLong, std::vector<uint32_t>(10000, 8)}, {277, kTiffShort, {3}},
-                          {278, kTiffShort, {1}}};
+                          {262, kTiffShort, {2}}, {273, kTiffLong, std::vector<uint32_t>(10000, 8)},
+                          {277, kTiffShort, {3}}, {278, kTiffShort, {1}}};
     overlapping.strips = {std::string(30000, 'r')};
 
     const size_t stripTable = base.EntryOffset(273);

@@ -151,4 +151,66 @@ TEST(ReplaceFileTest, LongestLegalNameCanBeReplaced)
     EXPECT_EQ(ReadWholeFile(target), "new");
 }
 
+TEST(ReplaceFileTest, TheUmaskIsLeftAsItIsAndAppliedByTheKernel)
+{
+    TempDir dir;
+    const mode_t old = umask(077);
+    {
+        ReplaceFile replacement(dir.Path("private.jpg"));
+        ASSERT_TRUE(replacement.Ok());
+        EXPECT_EQ(umask(077), mode_t(077)); // not changed to learn it
+        ASSERT_TRUE(replacement.Write("x", 1));
+        EXPECT_TRUE(replacement.Commit());
+    }
+    umask(old);
+    struct stat info {};
+    ASSERT_EQ(stat(dir.Path("private.jpg").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(ReplaceFileTest, ContentGoesThroughTheDescriptorAndAReplacedTemporaryIsNotCommitted)
+{
+    TempDir dir;
+    const std::string target = dir.Path("photo.jpg");
+    const std::string victim = dir.Path("other.txt");
+    WriteWholeFile(target, "old");
+    WriteWholeFile(victim, "someone else's");
+    ReplaceFile replacement(target);
+    ASSERT_TRUE(replacement.Ok());
+    ASSERT_GE(replacement.Descriptor(), 0);
+    ASSERT_TRUE(replacement.Write("new", 3));
+    EXPECT_EQ(ReadWholeFile(replacement.TempPath()), "new");
+    // Another program puts a link to its own file in the temporary's place.
+    const std::string temp = replacement.TempPath();
+    ASSERT_EQ(unlink(temp.c_str()), 0);
+    std::filesystem::create_symlink(victim, temp);
+    EXPECT_FALSE(replacement.Commit());
+    EXPECT_EQ(replacement.Reason(), "The temporary file was replaced by another program");
+    EXPECT_EQ(ReadWholeFile(target), "old");
+    EXPECT_EQ(ReadWholeFile(victim), "someone else's");
+    EXPECT_TRUE(std::filesystem::is_symlink(temp)); // not ours to remove
+}
+
+TEST(ReplaceFileTest, RefusalsSayWhy)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path("folder"));
+    WriteWholeFile(dir.Path("plain"), "x");
+    const struct {
+        std::string target;
+        const char* reason;
+    } cases[] = {
+        {dir.Path("no/such/x.jpg"), "No such file or directory"},
+        {dir.Path("plain/x.jpg"), "Not a directory"},
+        {dir.Path("folder"), "Is a directory"},
+        {"/dev/null", "Not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        ReplaceFile replacement(c.target);
+        EXPECT_FALSE(replacement.Ok());
+        EXPECT_EQ(replacement.Reason(), c.reason);
+    }
+}
+
 } // namespace
