@@ -13,6 +13,8 @@
 
 #include "tests/xsession/x_errors.h"
 
+namespace xs {
+
 struct ClipboardOffer::Owner {
     struct Transfer {
         Window requestor;
@@ -228,3 +230,5 @@ void ClipboardOffer::Owner::Continue(const XPropertyEvent& event)
             XSelectInput(display, requestor, NoEventMask);
     }
 }
+
+} // namespace xs

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace xs {
+
 // Another program's copy: owns the CLIPBOARD selection on a display with
 // bytes under one or more targets ("image/png", "image/bmp", "UTF8_STRING"),
 // and answers every program that asks, as a real owner does, from a thread
@@ -42,3 +44,5 @@ private:
     struct Owner;
     std::unique_ptr<Owner> owner;
 };
+
+} // namespace xs

@@ -11,6 +11,8 @@
 
 #include "tests/xsession/x_errors.h"
 
+namespace xs {
+
 namespace {
 
 // The whole of a property as bytes (items of format 32 come as longs from
@@ -147,3 +149,5 @@ std::optional<std::string> XClient::ReadClipboard(std::string_view target, std::
     Atom type = None;
     return ConvertClipboard(Intern(target), timeout, &type);
 }
+
+} // namespace xs

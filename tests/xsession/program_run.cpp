@@ -12,6 +12,8 @@
 #include "tests/support/files.h"
 #include "tests/xsession/spawn.h"
 
+namespace xs {
+
 namespace {
 
 ExitStatus FromWaitStatus(int raw)
@@ -192,3 +194,5 @@ std::vector<std::string> SessionEnvironment(const std::string& display, const st
     }
     return env;
 }
+
+} // namespace xs

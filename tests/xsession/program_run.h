@@ -11,6 +11,8 @@
 
 #include "tests/xsession/wait.h"
 
+namespace xs {
+
 // How a program ended.
 struct ExitStatus {
     bool exited = false; // by exit(): `code` holds its status
@@ -87,3 +89,5 @@ private:
 // an entry of the same name.
 std::vector<std::string> SessionEnvironment(const std::string& display, const std::string& home,
                                             const std::vector<std::string>& extra = {});
+
+} // namespace xs

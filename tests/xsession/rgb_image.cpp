@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace xs {
+
 std::string ToString(Rgb colour)
 {
     return "(" + std::to_string(colour.r) + "," + std::to_string(colour.g) + "," + std::to_string(colour.b) + ")";
@@ -137,3 +139,5 @@ std::optional<RgbImage> DecodeImage(const std::string& bytes)
     FreeImage_CloseMemory(memory);
     return result;
 }
+
+} // namespace xs

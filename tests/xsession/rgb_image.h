@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace xs {
+
 // A picture as the screen shows it: three 8-bit samples a pixel (red, green,
 // blue), rows top-down, no padding. Captures, clipboard images and pictures
 // that a test makes to offer all come as this.
@@ -48,3 +50,5 @@ std::string EncodePng(const RgbImage& image);
 // of its file, turned into RGB; an alpha channel is dropped, not composed.
 // Nothing when the bytes are not a picture it knows.
 std::optional<RgbImage> DecodeImage(const std::string& bytes);
+
+} // namespace xs

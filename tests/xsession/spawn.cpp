@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace xs {
+
 namespace {
 
 std::vector<char*> Pointers(std::vector<std::string>& strings)
@@ -124,3 +126,5 @@ Spawned Spawn(const SpawnRequest& request)
     waitpid(pid, &status, 0);
     return {-1, "cannot run '" + program + "': " + step + ": " + std::strerror(error)};
 }
+
+} // namespace xs

@@ -5,6 +5,8 @@
 #include <sys/types.h>
 #include <vector>
 
+namespace xs {
+
 // The one place where the harness starts a process. The child gets its own
 // process group (so that a kill reaches what it starts in turn) and is sent
 // `deathSignal` when the thread that started it ends: a test process killed
@@ -29,3 +31,5 @@ Spawned Spawn(const SpawnRequest& request);
 
 // The full path of an executable found in PATH, "" when there is none.
 std::string FindInPath(const std::string& name);
+
+} // namespace xs

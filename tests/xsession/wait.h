@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+namespace xs {
+
 // How long the harness waits by default for something a user would see.
 // Long, because CI machines are shared and a program built with the
 // sanitizers starts slowly; still, every wait ends.
@@ -23,3 +25,5 @@ bool WaitUntil(Condition&& condition, std::chrono::milliseconds timeout = kPatie
         std::this_thread::sleep_for(interval);
     }
 }
+
+} // namespace xs

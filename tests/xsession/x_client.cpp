@@ -10,6 +10,8 @@
 
 #include "tests/xsession/x_errors.h"
 
+namespace xs {
+
 std::string ToString(Rect r)
 {
     return std::to_string(r.width) + "x" + std::to_string(r.height) + (r.x < 0 ? "" : "+") + std::to_string(r.x) +
@@ -328,3 +330,5 @@ void XClient::Resize(Window window, int width, int height)
     XErrorTrap trap(display);
     XResizeWindow(display, window, unsigned(std::max(width, 1)), unsigned(std::max(height, 1)));
 }
+
+} // namespace xs

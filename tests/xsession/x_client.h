@@ -15,6 +15,8 @@
 #include "tests/xsession/rgb_image.h"
 #include "tests/xsession/wait.h"
 
+namespace xs {
+
 // One Xlib connection to a display, acting as the user and as the window
 // manager that a bare server lacks. Coordinates are the root window's
 // (the screen's) pixels. Every request that sends input or changes a
@@ -194,3 +196,5 @@ private:
     bool NextEvent(XEvent& event, std::chrono::steady_clock::time_point deadline,
                    const std::function<bool(const XEvent&)>& wanted);
 };
+
+} // namespace xs

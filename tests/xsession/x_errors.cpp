@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+namespace xs {
+
 namespace {
 
 thread_local int trapDepth = 0;
@@ -50,3 +52,5 @@ bool XErrorTrap::Failed()
     XSync(display, False);
     return lastError != 0;
 }
+
+} // namespace xs

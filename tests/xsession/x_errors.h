@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+namespace xs {
+
 // Xlib's own error handler ends the process. The harness meets X errors in
 // the ordinary course of things (a window closes between being listed and
 // being asked about), so it installs, once per process, a handler that
@@ -25,3 +27,5 @@ private:
 
 // Installs the recording handler (the trap does it too); idempotent.
 void InstallXErrorHandler();
+
+} // namespace xs

@@ -11,6 +11,8 @@
 
 #include "tests/xsession/x_errors.h"
 
+namespace xs {
+
 namespace {
 
 // Longer than Qt's double-click interval (400 ms), with room for a slow
@@ -239,3 +241,5 @@ bool XClient::Type(std::string_view text)
     }
     return true;
 }
+
+} // namespace xs

@@ -16,6 +16,8 @@
 #include "tests/xsession/spawn.h"
 #include "tests/xsession/wait.h"
 
+namespace xs {
+
 namespace {
 
 // Xvfb compiles its keymap with xkbcomp at start, which takes a while on a
@@ -162,3 +164,5 @@ void XServer::Stop()
         close(logFd);
     logFd = -1;
 }
+
+} // namespace xs

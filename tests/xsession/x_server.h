@@ -3,6 +3,8 @@
 #include <string>
 #include <sys/types.h>
 
+namespace xs {
+
 // A virtual X server of the test's own: Xvfb on a display number that the
 // server picks itself (-displayfd, so tests running side by side never
 // collide), one screen of 1280 x 1024 at 24 bits, a black root window, no
@@ -46,3 +48,5 @@ private:
     std::string Log() const;
     void Stop();
 };
+
+} // namespace xs

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace xs {
+
 class XSessionTest::FailureShot : public testing::EmptyTestEventListener {
 public:
     explicit FailureShot(XSessionTest& test) : test(test) {}
@@ -75,3 +77,5 @@ std::string XSessionTest::SaveCapture(const RgbImage& image, const std::string& 
     const std::string path = (folder / (testName + "-" + label + ".png")).string();
     return SavePng(image, path) ? std::filesystem::absolute(path).string() : "";
 }
+
+} // namespace xs

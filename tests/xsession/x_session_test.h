@@ -11,6 +11,8 @@
 #include "tests/xsession/x_client.h"
 #include "tests/xsession/x_server.h"
 
+namespace xs {
+
 // A fixture for tests of real windows: a server of the test's own, a client
 // on it, and a home folder for the programs it starts. The test is skipped
 // when Xvfb is not installed, and fails when the server does not start for
@@ -52,3 +54,5 @@ private:
     int runs = 0;
     FailureShot* shot = nullptr; // owned by GoogleTest's listener list while the test runs
 };
+
+} // namespace xs

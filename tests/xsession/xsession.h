@@ -1,6 +1,6 @@
 #pragma once
 
-// Tests of real windows: the real program on a real X server, its window
+// Tests of real windows (namespace xs): the real program on a real X server, its window
 // found by title, its pixels captured from the server, and driven with real
 // pointer and key events (XTest). Xlib only; Qt stays in the program.
 //

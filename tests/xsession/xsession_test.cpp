@@ -15,6 +15,8 @@
 #include "tests/support/temp_dir.h"
 #include "tests/xsession/xsession.h"
 
+using namespace xs;
+
 namespace {
 
 const Rgb kRed {255, 0, 0};
