@@ -369,6 +369,8 @@ bool Window::SetWindowPos(ZOrder order, int32_t x, int32_t y, int32_t width, int
             d->Layout(true);
             if (alive.expired() || !d->created)
                 return true;
+            // What lies under a still pointer may have changed.
+            OweMouseMove();
         }
     }
     if (!(flags & kSwpNoZOrder) && d->host) {

@@ -706,6 +706,23 @@ TEST_F(ButtonBarTest, TipShowsAfterTheDelayBelowTheButton)
     EXPECT_TRUE(PopupsOnScreen().empty());
 }
 
+// The frame is resized and its bar moves away from under a still pointer:
+// the bar learns of it, stops tracking and takes its tip off the screen
+// (nothing is left where the button was).
+TEST_F(ButtonBarTest, ABarMovedFromUnderAStillPointerEndsItsTrackingAndItsTip)
+{
+    AddThree();
+    Move(40, 13);
+    ASSERT_TRUE(RunEventLoopUntil([&] { return bar->tooltip != nullptr; }, 3000));
+    ASSERT_TRUE(Tracking());
+    bar->Place(10, 120, 300, 27);
+    ProcessEvents();
+    EXPECT_FALSE(Tracking());
+    EXPECT_EQ(bar->hot, 0);
+    EXPECT_EQ(bar->tooltip, nullptr);
+    EXPECT_TRUE(PopupsOnScreen().empty());
+}
+
 TEST_F(ButtonBarTest, NoTipAfterAPressUntilTrackingStartsAnew)
 {
     AddThree();
