@@ -24,6 +24,7 @@ constexpr int kToolCopy = 4;
 constexpr const char* kNoBitmap = "No bitmap data available";
 constexpr const char* kInvalidBitmap = "Invalid bitmap data";
 
+#ifndef TESSVALE_UNDER_ASAN
 uint64_t StatusKiB(const char* field)
 {
     std::ifstream status("/proc/self/status");
@@ -33,6 +34,7 @@ uint64_t StatusKiB(const char* field)
             return std::stoull(line.substr(std::string(field).size()));
     return 0;
 }
+#endif
 
 BitmapInfoHeader HeaderOf(const std::vector<uint8_t>& block)
 {

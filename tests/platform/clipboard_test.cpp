@@ -211,9 +211,9 @@ TEST_F(ClipboardTest, TypesWithoutBytesAreNotPictures)
     EXPECT_EQ(QtServices::GetImageFromClipboard(nullptr, kProgramLimit).source, ClipboardImage::Source::None);
 }
 
-// A PNG whose header announces 100000 x 100000 pixels is refused from its
-// header, before anything is decoded.
-TEST_F(ClipboardTest, AHugeAnnouncedPictureIsRefusedFromItsHeader)
+// A PNG whose header announces 100000 x 100000 pixels (and that holds four)
+// is refused like any picture that does not decode.
+TEST_F(ClipboardTest, APngAnnouncingAHugePictureIsRefused)
 {
     std::string png = PngFile(Gradient(2, 2));
     // IHDR's width and height follow the signature, the chunk's length and its name.
