@@ -89,6 +89,25 @@ void ImageView::OnDraw(DeviceContext* dc)
     DrawPreviewRect(dc);
 }
 
+// The help text stands still whatever the bars say (a view scrolled over an
+// image keeps its position when the next load fails): the pixels the scroll
+// moved are put back whole.
+void ImageView::OnHScrolled(int newColumn, int oldColumn)
+{
+    if (!owner->original.valid && newColumn != oldColumn) {
+        Invalidate(true);
+        UpdateWindow();
+    }
+}
+
+void ImageView::OnVScrolled(int newRow, int oldRow)
+{
+    if (!owner->original.valid && newRow != oldRow) {
+        Invalidate(true);
+        UpdateWindow();
+    }
+}
+
 void ImageView::DrawHelpText(DeviceContext* dc)
 {
     dc->SelectFont(*FontById(1));

@@ -41,6 +41,8 @@ public:
     void OnMouseDown(int code, int x, int y) override;
     void OnMouseUp(int code, int x, int y) override;
     void OnMouseMoved(int code, int x, int y) override;
+    void OnHScrolled(int newColumn, int oldColumn) override;
+    void OnVScrolled(int newRow, int oldRow) override;
 
     MainFrame* owner;
     int32_t dragging = 0;

@@ -344,6 +344,31 @@ TEST_F(ImageViewTest, WithoutAnImageTheViewShowsTheHelpTextWholeAndUnclipped)
     EXPECT_LT(kHelpTextTop + kHelpLineHeight * 38, s.Height());
 }
 
+// A view scrolled over an image keeps its position when the next load
+// fails; scrolling the help text then must not shift it in pieces.
+TEST_F(ImageViewTest, ScrollingTheHelpTextLeavesItWhole)
+{
+    GiveOriginal(3000, 2000);
+    ScrollTo(kSbHorz, 40);
+    ScrollTo(kSbVert, 30);
+    frame->original.CopyRegion(ImageBuffer{}, 0, 0, 1, 1); // the state a failed load leaves
+    frame->OnNewOriginal();
+    ProcessEvents();
+    ASSERT_GT(View().firstColumn, 0);
+    const struct {
+        int bar;
+        uint32_t code;
+    } scrolls[] = {{kSbHorz, kSbLineUp}, {kSbVert, kSbLineUp}, {kSbHorz, kSbPageUp}, {kSbVert, kSbPageUp}};
+    for (const auto& s : scrolls) {
+        SCOPED_TRACE(std::to_string(s.bar) + " " + std::to_string(s.code));
+        View().SendScroll(s.bar, s.code, 0);
+        ProcessEvents();
+        const std::vector<ColorRef> shown = Pixels(View());
+        const std::vector<ColorRef> fresh = FreshPaint(View());
+        EXPECT_TRUE(shown == fresh) << "first difference at " << FirstDifference(View(), shown, fresh);
+    }
+}
+
 // The pane draws the crop at (2, 2) and its sharpening at (2, h + 5), and
 // only pixels of the image: the rest is the background, with nothing left
 // of an earlier, larger preview.
