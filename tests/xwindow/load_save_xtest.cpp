@@ -58,18 +58,28 @@ RgbImage ExpectedView(const photo::Picture& p, int rx, int ry, int width, int he
 
 class RealLoadSaveTest : public XSessionTest {
 protected:
-    // Waits for a dialog with this title, then types into it (it takes the
-    // keyboard itself); false when it does not come.
+    // Waits for a dialog with this title, then types into it; false when it
+    // does not come or does not go. Qt drops keys that reach a dialog before
+    // it has taken the keyboard (which it does itself, a moment after it
+    // appears), so the focus is given as a window manager would, and the
+    // text is typed again, over what the field holds, while the dialog is
+    // still up a while later.
     bool TypeIntoDialog(const char* title, const std::string& text, bool replace)
     {
         const auto dialog = X().WaitForWindow(title);
         if (!dialog)
             return false;
         SaveScreen(std::string("dialog-") + title);
-        if (replace)
-            X().PressKey(XK_a, kControl);
-        X().Type(text + "\n");
-        return X().WaitForWindowGone(dialog->id);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!X().Focus(dialog->id))
+                return false;
+            if (replace || attempt > 0)
+                X().PressKey(XK_a, kControl);
+            X().Type(text + "\n");
+            if (X().WaitForWindowGone(dialog->id, std::chrono::milliseconds(5000)))
+                return true;
+        }
+        return false;
     }
 
     // Waits until the pane shows the preview of the square at (x, y).
@@ -148,6 +158,7 @@ TEST_F(RealLoadSaveTest, LoadPreviewAndSaveWithRealInput)
     const auto box = X().WaitForWindow("Error");
     ASSERT_TRUE(box) << "the failed save is reported";
     SaveScreen("save-failed");
+    ASSERT_TRUE(X().Focus(box->id));
     X().PressKey(XK_Return);
     EXPECT_TRUE(X().WaitForWindowGone(box->id));
     EXPECT_FALSE(std::filesystem::exists(nowhere));
