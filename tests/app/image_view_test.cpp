@@ -127,8 +127,8 @@ TEST_F(ImageViewTest, ADragFollowsThePointerUntilTheButtonIsReleased)
     EXPECT_EQ(ui.waitsBegun, waitsBefore) << "dragging shows no wait cursor";
 }
 
-// Without its mend the view ignored a lost capture, and the rectangle went
-// on following a pointer whose button was no longer held for it.
+// A view that ignored a lost capture would let the rectangle go on
+// following a pointer whose button was no longer held for it.
 TEST_F(ImageViewTest, ALostCaptureEndsTheDrag)
 {
     GiveOriginal(1000, 800);
