@@ -61,20 +61,34 @@ protected:
     // Waits for a dialog with this title, then types into it; false when it
     // does not come or does not go. Qt drops keys that reach a dialog before
     // it has taken the keyboard (which it does itself, a moment after it
-    // appears), so the focus is given as a window manager would, and the
-    // text is typed again, over what the field holds, while the dialog is
-    // still up a while later.
-    bool TypeIntoDialog(const char* title, const std::string& text, bool replace)
+    // appears, and later on a busy machine), so the focus is given as a
+    // window manager would, and a probe key is typed until the dialog shows
+    // that it took it; only then is the text typed, over what the field
+    // holds, and entered.
+    bool TypeIntoDialog(const char* title, const std::string& text)
     {
         const auto dialog = X().WaitForWindow(title);
         if (!dialog)
             return false;
         SaveScreen(std::string("dialog-") + title);
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            if (!X().Focus(dialog->id))
-                return false;
-            if (replace || attempt > 0)
+        // On a loaded machine the keyboard may still be taken from the
+        // dialog after it showed that it listens: the whole entry is tried
+        // again then.
+        for (int entry = 0; entry < 6; ++entry) {
+            bool listening = false;
+            for (int probe = 0; probe < 10 && !listening; ++probe) {
+                if (!X().Focus(dialog->id))
+                    return false;
+                const RgbImage before = X().CaptureWindow(dialog->id);
                 X().PressKey(XK_a, kControl);
+                X().Type("x");
+                listening = bool(X().WaitForCapture(dialog->geometry,
+                                                    [&](const RgbImage& now) { return !(now == before); },
+                                                    std::chrono::milliseconds(1000)));
+            }
+            if (!listening)
+                return false;
+            X().PressKey(XK_a, kControl);
             X().Type(text + "\n");
             if (X().WaitForWindowGone(dialog->id, std::chrono::milliseconds(5000)))
                 return true;
@@ -118,7 +132,7 @@ TEST_F(RealLoadSaveTest, LoadPreviewAndSaveWithRealInput)
 
     // Load: the dialog, the typed path, Enter.
     X().Click(ToolButton(client, 1));
-    ASSERT_TRUE(TypeIntoDialog("Select file to open", photoPath, false)) << run.Stderr();
+    ASSERT_TRUE(TypeIntoDialog("Select file to open", photoPath)) << run.Stderr();
     const Point view = ImageViewOrigin(client);
     const Rect viewArea{view.x, view.y, kViewShownWidth, kViewShownHeight};
     const RgbImage atLoad = ExpectedView(shown, 0, 0, kViewShownWidth, kViewShownHeight);
@@ -143,7 +157,7 @@ TEST_F(RealLoadSaveTest, LoadPreviewAndSaveWithRealInput)
     // Save under a new name, the type preset to the photo's own 16 bits.
     const std::string copyPath = work.Path("copy.TIF");
     X().Click(ToolButton(client, 2));
-    ASSERT_TRUE(TypeIntoDialog("Save file as", copyPath, true)) << run.Stderr();
+    ASSERT_TRUE(TypeIntoDialog("Save file as", copyPath)) << run.Stderr();
     EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(copyPath); })) << run.Stderr();
     EXPECT_EQ(photo::KindOf(copyPath), 3) << "a 16-bit TIFF";
     EXPECT_TRUE(photo::SameSamples(copyPath, photoPath)) << "every sample as the photo's";
@@ -154,7 +168,7 @@ TEST_F(RealLoadSaveTest, LoadPreviewAndSaveWithRealInput)
     const std::string nowhere = "/proc/tessvale-cannot-write.TIF";
     X().MoveTo(client.At(300, 10));
     X().Click(ToolButton(client, 2));
-    ASSERT_TRUE(TypeIntoDialog("Save file as", nowhere, true)) << run.Stderr();
+    ASSERT_TRUE(TypeIntoDialog("Save file as", nowhere)) << run.Stderr();
     const auto box = X().WaitForWindow("Error");
     ASSERT_TRUE(box) << "the failed save is reported";
     SaveScreen("save-failed");
