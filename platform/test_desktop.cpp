@@ -85,15 +85,27 @@ bool WaitUntilShown(Window& window, int timeoutMs)
     return handle && QTest::qWaitForWindowExposed(handle, timeoutMs);
 }
 
+namespace {
+
+// Popup windows are the top-level windows that take no input.
+bool IsPopup(const QWidget* w)
+{
+    return w->windowFlags() & Qt::WindowTransparentForInput;
+}
+
+} // namespace
+
 std::vector<PopupOnScreen> PopupsOnScreen()
 {
     std::vector<PopupOnScreen> found;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || !w->windowHandle() || !(w->windowFlags() & Qt::WindowTransparentForInput))
+        if (!w->isVisible() || !w->windowHandle() || !IsPopup(w))
             continue;
         PopupOnScreen popup;
         const QRect g = w->geometry();
         popup.screen = Rect{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+        const QRect f = w->frameGeometry();
+        popup.withFrame = Rect{f.x(), f.y(), f.x() + f.width(), f.y() + f.height()};
         const QImage picture = w->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         popup.width = picture.width();
         popup.height = picture.height();
@@ -105,6 +117,14 @@ std::vector<PopupOnScreen> PopupsOnScreen()
         found.push_back(std::move(popup));
     }
     return found;
+}
+
+int PopupWindowsInExistence()
+{
+    int count = 0;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        count += IsPopup(w) ? 1 : 0;
+    return count;
 }
 
 const void* FocusedThing()

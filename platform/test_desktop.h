@@ -28,16 +28,21 @@ bool RunEventLoopUntil(const std::function<bool()>& condition, int timeoutMs);
 // Waits until the window's top-level window is shown on the display.
 bool WaitUntilShown(Window& window, int timeoutMs = 5000);
 
-// A popup window (a tooltip) on the screen: where it stands, and its pixels
-// as the screen gets them, 0xAARRGGBB row by row (alpha 0 where the screen
+// A popup window (a tooltip) on the screen: where it stands, with the frame
+// the desktop draws around it (none: the same rectangle), and its pixels as
+// the screen gets them, 0xAARRGGBB row by row (alpha 0 where the screen
 // beneath shows through).
 struct PopupOnScreen {
     Rect screen;
+    Rect withFrame;
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint32_t> argb;
 };
 std::vector<PopupOnScreen> PopupsOnScreen();
+// The popup windows that exist, shown or hidden: one hidden but never
+// destroyed still holds what the desktop gave it.
+int PopupWindowsInExistence();
 
 // Identities of the widget with the keyboard focus and of the active
 // window, to tell whether something took them; null for none.

@@ -93,9 +93,42 @@ void Key(Window& window, bool press, uint32_t vk, uint32_t keys, bool repeat)
 {
     window.SetFocus();
     const Target t = Locate(window, Point{});
+    if (t.window)
+        qt_handleKeyEvent(t.window, press ? QEvent::KeyPress : QEvent::KeyRelease, ToQtKey(vk), ToQt(keys),
+                          TextOf(vk, keys), repeat);
+}
+
+// One mouse event, `ms` milliseconds after the one before, to the given
+// window (null: the top-level window the desktop finds at the screen point).
+// The clock and the held buttons are the test library's, so that the
+// platform's own tests, which also use it directly, agree with us.
+void Send(QWindow* window, QPointF local, QPointF global, Qt::MouseButton button, QEvent::Type type,
+          uint32_t keys, int ms)
+{
+    using QTestPrivate::qtestMouseButtons;
+    QTest::lastMouseTimestamp += ms;
+    if (type == QEvent::MouseButtonPress)
+        qtestMouseButtons.setFlag(button, true);
+    else if (type == QEvent::MouseButtonRelease)
+        qtestMouseButtons.setFlag(button, false);
+    qt_handleMouseEvent(window, local, global, qtestMouseButtons, button, type, ToQt(keys),
+                        QTest::lastMouseTimestamp);
+}
+
+void SendTo(Window& window, Point client, Qt::MouseButton button, QEvent::Type type, uint32_t keys, int ms = 1)
+{
+    const Target t = Locate(window, client);
     if (!t.window)
         return;
-    QTest::simulateEvent(t.window, press, ToQtKey(vk), ToQt(keys), TextOf(vk, keys), repeat);
+    const QPointF local(t.point);
+    Send(t.window, local, t.window->mapToGlobal(local), button, type, keys, ms);
+}
+
+// After a release the next press is a press of its own, never the second
+// of a double-click.
+void EndClicking()
+{
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
 }
 
 } // namespace
@@ -104,26 +137,18 @@ namespace TestInput {
 
 void Move(Window& window, Point client, uint32_t keys)
 {
-    const Target t = Locate(window, client);
-    if (!t.window)
-        return;
-    // The held buttons go with the move, as the desktop reports them.
-    qt_handleMouseEvent(t.window, t.point, t.window->mapToGlobal(t.point), QTestPrivate::qtestMouseButtons,
-                        Qt::NoButton, QEvent::MouseMove, ToQt(keys), ++QTest::lastMouseTimestamp);
+    SendTo(window, client, Qt::NoButton, QEvent::MouseMove, keys);
 }
 
 void Press(Window& window, Button button, Point client, uint32_t keys)
 {
-    const Target t = Locate(window, client);
-    if (t.window)
-        QTest::mousePress(t.window, ToQt(button), ToQt(keys), t.point);
+    SendTo(window, client, ToQt(button), QEvent::MouseButtonPress, keys);
 }
 
 void Release(Window& window, Button button, Point client, uint32_t keys)
 {
-    const Target t = Locate(window, client);
-    if (t.window)
-        QTest::mouseRelease(t.window, ToQt(button), ToQt(keys), t.point);
+    SendTo(window, client, ToQt(button), QEvent::MouseButtonRelease, keys);
+    EndClicking();
 }
 
 void Click(Window& window, Button button, Point client, uint32_t keys)
@@ -134,9 +159,27 @@ void Click(Window& window, Button button, Point client, uint32_t keys)
 
 void DoubleClick(Window& window, Button button, Point client, uint32_t keys)
 {
-    const Target t = Locate(window, client);
-    if (t.window)
-        QTest::mouseDClick(t.window, ToQt(button), ToQt(keys), t.point);
+    SendTo(window, client, ToQt(button), QEvent::MouseButtonPress, keys);
+    SendTo(window, client, ToQt(button), QEvent::MouseButtonRelease, keys, 0);
+    SendTo(window, client, ToQt(button), QEvent::MouseButtonPress, keys);
+    SendTo(window, client, ToQt(button), QEvent::MouseButtonRelease, keys, 0);
+    EndClicking();
+}
+
+void ParkPointer()
+{
+    if (!QGuiApplication::instance())
+        return;
+    // Beyond every screen, where no window can be. Two moves, so that at
+    // least one is a move (and clears the modifier keys) even when the
+    // pointer is parked already.
+    const QPointF nearby(-30001, -30000), away(-30000, -30000);
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        if (QTestPrivate::qtestMouseButtons & button)
+            Send(nullptr, away, away, button, QEvent::MouseButtonRelease, kNoKeys, 1);
+    for (const QPointF& at : {nearby, away})
+        Send(nullptr, at, at, Qt::NoButton, QEvent::MouseMove, kNoKeys, 1);
+    EndClicking();
 }
 
 void KeyDown(Window& window, uint32_t virtualKey, uint32_t keys, bool autoRepeat)
@@ -157,9 +200,9 @@ void Type(Window& window, std::string_view text)
         return;
     for (const QChar c : QString::fromUtf8(text.data(), qsizetype(text.size()))) {
         const QString one(c);
-        const Qt::Key key = c.isLetterOrNumber() ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::simulateEvent(t.window, true, key, Qt::NoModifier, one, false);
-        QTest::simulateEvent(t.window, false, key, Qt::NoModifier, one, false);
+        const int key = c.isLetterOrNumber() ? c.toUpper().unicode() : int(Qt::Key_unknown);
+        qt_handleKeyEvent(t.window, QEvent::KeyPress, key, Qt::NoModifier, one);
+        qt_handleKeyEvent(t.window, QEvent::KeyRelease, key, Qt::NoModifier, one);
     }
 }
 

@@ -15,8 +15,14 @@ class Window;
 // Points are in the client coordinates of the window given; the event goes
 // to whatever the desktop would give it to at that place (a child window,
 // the window holding the capture). Each call returns once the event has been
-// handled. Buttons held by earlier presses stay held in later events until
-// their release.
+// handled, and runs nothing else: posted work (paints, the move a released
+// capture owes) waits for ProcessEvents or the event loop, as it does when
+// the user's input comes faster than the program. Buttons held by earlier
+// presses stay held in later events until their release.
+//
+// The desktop knows where the pointer is: a move to where it already is is
+// no move and reaches no one, and a press or release somewhere else comes
+// after a move there.
 namespace TestInput {
 
 enum class Button { Left, Right, Middle };
@@ -34,6 +40,12 @@ void Release(Window& window, Button button, Point client, uint32_t keys = kNoKey
 void Click(Window& window, Button button, Point client, uint32_t keys = kNoKeys);
 // Press, release, press, release in place, quickly enough for a double-click.
 void DoubleClick(Window& window, Button button, Point client, uint32_t keys = kNoKeys);
+
+// The pointer away from every window, no button and no modifier key held:
+// for the start of a test, so that where an earlier one left the pointer
+// (where this test's first move may go) or a button it left held does not
+// carry over.
+void ParkPointer();
 
 // A key going down (and, with KeyUp, up again) in the window, which takes the
 // keyboard focus first. `virtualKey` is a code of virtual_keys.h; letters,

@@ -12,14 +12,6 @@
 
 namespace {
 
-// Whether the desktop lets a window grab the mouse (the headless ones do not;
-// the capture then only routes this program's own events).
-bool CanGrabMouse()
-{
-    const QString name = QGuiApplication::platformName();
-    return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
-}
-
 Qt::CursorShape ToQtCursor(CursorShape shape)
 {
     switch (shape) {
@@ -369,6 +361,8 @@ bool Window::SetWindowPos(ZOrder order, int32_t x, int32_t y, int32_t width, int
             d->Layout(true);
             if (alive.expired() || !d->created)
                 return true;
+            // What lies under a still pointer may have changed.
+            OweMouseMove();
         }
     }
     if (!(flags & kSwpNoZOrder) && d->host) {
@@ -498,70 +492,6 @@ Surface& Window::ClientSurface()
 const Surface& Window::ClientSurface() const
 {
     return impl->surface;
-}
-
-Window* Window::SetCapture()
-{
-    Window* before = Globals().capture;
-    if (!impl->created || before == this)
-        return before;
-    Globals().capture = this;
-    if (before && before->impl->client && QWidget::mouseGrabber() == before->impl->client)
-        before->impl->client->releaseMouse();
-    if (impl->client && impl->client->isVisible() && CanGrabMouse())
-        impl->client->grabMouse();
-    if (before) {
-        DispatchScope scope;
-        before->OnCaptureChanged(this);
-    }
-    return before;
-}
-
-bool Window::ReleaseCapture()
-{
-    Window* before = Globals().capture;
-    if (!before)
-        return true;
-    Globals().capture = nullptr;
-    if (before->impl->client && QWidget::mouseGrabber() == before->impl->client)
-        before->impl->client->releaseMouse();
-    OweMouseMove();
-    DispatchScope scope;
-    before->OnCaptureChanged(nullptr);
-    return true;
-}
-
-Window* Window::GetCapture()
-{
-    return Globals().capture;
-}
-
-uint32_t Window::SetTimer(uint32_t id, uint32_t elapseMs)
-{
-    WindowImpl* d = impl.get();
-    if (!d->created || !d->client)
-        return 0;
-    if (auto it = d->timers.find(id); it != d->timers.end()) {
-        d->client->killTimer(it->second);
-        d->timers.erase(it);
-    }
-    const int qtId = d->client->startTimer(int(std::max<uint32_t>(elapseMs, 1)));
-    if (qtId == 0)
-        return 0;
-    d->timers[id] = qtId;
-    return id == 0 ? 1 : id;
-}
-
-bool Window::KillTimer(uint32_t id)
-{
-    WindowImpl* d = impl.get();
-    auto it = d->timers.find(id);
-    if (it == d->timers.end())
-        return false;
-    if (d->client)
-        d->client->killTimer(it->second);
-    d->timers.erase(it);
-    return true;
 }
 
 void Window::ShowScrollBar(int bar, bool show)

@@ -1,7 +1,8 @@
 // Handing what the desktop delivers to the window handlers: the mouse (with
 // the capture and the move owed after a capture is released), keys, timers
 // and close requests, and holding them back while the program waits for the
-// display in the middle of its own work.
+// display in the middle of its own work. Also the Window operations that
+// set the capture and the timers.
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,6 +44,14 @@ uint32_t FlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
     if (modifiers & Qt::ControlModifier)
         flags |= kMkControl;
     return flags;
+}
+
+// Whether the desktop lets a window grab the mouse (the headless ones do not;
+// the capture then only routes this program's own events).
+bool CanGrabMouse()
+{
+    const QString name = QGuiApplication::platformName();
+    return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
 }
 
 QPoint Floor(const QPointF& p)
@@ -266,6 +275,73 @@ void WindowImpl::DispatchClose()
         return;
     }
     self->SendClose();
+}
+
+// ---------------------------------------------------------------------------
+// Window: the mouse capture and timers
+
+Window* Window::SetCapture()
+{
+    Window* before = Globals().capture;
+    if (!impl->created || before == this)
+        return before;
+    Globals().capture = this;
+    if (before && before->impl->client && QWidget::mouseGrabber() == before->impl->client)
+        before->impl->client->releaseMouse();
+    if (impl->client && impl->client->isVisible() && CanGrabMouse())
+        impl->client->grabMouse();
+    if (before) {
+        DispatchScope scope;
+        before->OnCaptureChanged(this);
+    }
+    return before;
+}
+
+bool Window::ReleaseCapture()
+{
+    Window* before = Globals().capture;
+    if (!before)
+        return true;
+    Globals().capture = nullptr;
+    if (before->impl->client && QWidget::mouseGrabber() == before->impl->client)
+        before->impl->client->releaseMouse();
+    OweMouseMove();
+    DispatchScope scope;
+    before->OnCaptureChanged(nullptr);
+    return true;
+}
+
+Window* Window::GetCapture()
+{
+    return Globals().capture;
+}
+
+uint32_t Window::SetTimer(uint32_t id, uint32_t elapseMs)
+{
+    WindowImpl* d = impl.get();
+    if (!d->created || !d->client)
+        return 0;
+    if (auto it = d->timers.find(id); it != d->timers.end()) {
+        d->client->killTimer(it->second);
+        d->timers.erase(it);
+    }
+    const int qtId = d->client->startTimer(int(std::max<uint32_t>(elapseMs, 1)));
+    if (qtId == 0)
+        return 0;
+    d->timers[id] = qtId;
+    return id == 0 ? 1 : id;
+}
+
+bool Window::KillTimer(uint32_t id)
+{
+    WindowImpl* d = impl.get();
+    auto it = d->timers.find(id);
+    if (it == d->timers.end())
+        return false;
+    if (d->client)
+        d->client->killTimer(it->second);
+    d->timers.erase(it);
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -154,10 +154,11 @@ const QEvent::Type kOwedMove = QEvent::Type(QEvent::User + 72);     // see OweMo
 const QEvent::Type kHeldClose = QEvent::Type(QEvent::User + 73);    // a close request held back
 } // namespace WindowEvents
 
-// A released capture makes the desktop send a mouse move where the pointer
-// is, so that whatever lies under a still pointer learns of it (a button is
-// hot again and the next press counts). The move is posted, and delivered
-// before the next press at the latest.
+// A released capture, and a window moved or resized under a still pointer,
+// make the desktop send a mouse move where the pointer is, so that whatever
+// lies under it learns of it (a button is hot again and the next press
+// counts; a bar whose button moved away ends its tracking). The move is
+// posted, and delivered before the next press at the latest.
 void OweMouseMove();
 
 // The whole window.

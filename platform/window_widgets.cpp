@@ -225,6 +225,10 @@ void WindowHost::resizeEvent(QResizeEvent* event)
         return;
     impl->hostSize = size();
     impl->Layout(true);
+    // A window resized by the desktop moves its contents under a still
+    // pointer (a button that was under it, a tip shown for it).
+    if (impl && impl->TopLevel())
+        OweMouseMove();
 }
 
 void WindowHost::paintEvent(QPaintEvent* event)

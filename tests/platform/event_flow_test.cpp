@@ -158,6 +158,19 @@ TEST_F(EventFlowTest, AReleasedCaptureOwesAMoveToTheWindowUnderThePointer)
     EXPECT_EQ(log, (std::vector<std::string>{"b move 20,22", "b press 20,22", "b release"}));
 }
 
+// A window moved away from under a still pointer learns of it as well: the
+// window holding the capture gets a move at the pointer's new place in it.
+TEST_F(EventFlowTest, AWindowMovedUnderAStillPointerGetsAMove)
+{
+    TestInput::Move(b, Point{10, 12});
+    b.SetCapture();
+    ProcessEvents();
+    log.clear();
+    b.SetWindowPos(ZOrder::Top, 150, 50, 100, 100, kSwpNoZOrder); // 50 pixels to the right
+    ProcessEvents();
+    EXPECT_EQ(log, (std::vector<std::string>{"b move -40,12"}));
+}
+
 TEST_F(EventFlowTest, ARealMoveCancelsTheOwedOne)
 {
     TestInput::Move(b, Point{10, 12});

@@ -2,11 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMouseEvent>
-#include <QTest>
-#include <QWidget>
-#include <QWindow>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,10 +10,11 @@
 #include "platform/popup_window.h"
 #include "platform/surface.h"
 #include "platform/system_colours.h"
+#include "platform/test_desktop.h"
+#include "platform/test_input.h"
+#include "platform/virtual_keys.h"
 #include "platform/window_device_contexts.h"
-#include "platform/window_impl.h"
 #include "platform/window_metrics.h"
-#include "tests/toolkit/popup_probe.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/drawing_resources.h"
 #include "toolkit/qrm_buttoncontent.h"
@@ -87,6 +83,18 @@ protected:
     void SetUp() override
     {
         ToolkitTest::SetUp();
+        MakeFrame();
+    }
+    void TearDown() override
+    {
+        DropFrame();
+        ResetSystemColours();
+        ToolkitTest::TearDown();
+    }
+
+    void MakeFrame()
+    {
+        gone = false;
         frame = new CommandFrame(&gone);
         WindowClass windowClass;
         windowClass.style = kCsDblClks;
@@ -94,19 +102,17 @@ protected:
         const Rect outer{20, 20, 20 + 400 + 2 * kSizingBorder, 20 + 300 + 2 * kSizingBorder + kCaptionHeight};
         ASSERT_TRUE(frame->Create(windowClass, "Frame", kWsOverlappedWindow | kWsClipChildren, outer));
         frame->ShowWindow(kSwShow);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(WindowImpl::Of(frame)->host->windowHandle()));
+        ASSERT_TRUE(WaitUntilShown(*frame));
         bar = MakeBar();
         frame->bar = bar;
     }
-    void TearDown() override
+    void DropFrame()
     {
         delete bar;
         bar = nullptr;
         if (!gone)
             frame->DestroyWindow();
         EXPECT_TRUE(gone);
-        ResetSystemColours();
-        ToolkitTest::TearDown();
     }
 
     QRMbuttonbar* MakeBar(int height = 27)
@@ -114,7 +120,7 @@ protected:
         auto* made = new QRMbuttonbar;
         EXPECT_TRUE(CreateButtonBar(frame, made, 1401));
         made->Place(10, 10, 300, height);
-        QCoreApplication::processEvents();
+        ProcessEvents();
         return made;
     }
 
@@ -131,45 +137,28 @@ protected:
         bar->UpdateWindow();
     }
 
-    void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::NoButton)
+    // The pointer and its left button, in the bar's client coordinates.
+    void Move(int x, int y) { TestInput::Move(*bar, Point{x, y}); }
+    void Press(int x, int y, uint32_t keys = TestInput::kNoKeys)
     {
-        Qt::MouseButtons held = button;
-        if (type == QEvent::MouseButtonRelease)
-            held = Qt::NoButton;
-        if (type == QEvent::MouseMove)
-            held = leftHeld ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held, Qt::NoModifier);
-        QApplication::sendEvent(target, &event);
+        TestInput::Press(*bar, TestInput::Button::Left, Point{x, y}, keys);
     }
-    // In the bar's client coordinates.
-    void Move(int x, int y) { Mouse(ClientWidgetOf(*bar), QEvent::MouseMove, QPoint(x, y)); }
-    void Press(int x, int y)
-    {
-        leftHeld = true;
-        Mouse(ClientWidgetOf(*bar), QEvent::MouseButtonPress, QPoint(x, y), Qt::LeftButton);
-    }
-    void Release(int x, int y)
-    {
-        leftHeld = false;
-        Mouse(ClientWidgetOf(*bar), QEvent::MouseButtonRelease, QPoint(x, y), Qt::LeftButton);
-    }
+    void Release(int x, int y) { TestInput::Release(*bar, TestInput::Button::Left, Point{x, y}); }
     // A move over the frame, away from the bar.
-    void MoveAway() { Mouse(ClientWidgetOf(*frame), QEvent::MouseMove, QPoint(350, 200)); }
+    void MoveAway() { TestInput::Move(*frame, Point{350, 200}); }
 
     ColorRef At(int x, int y) const { return bar->ClientSurface().Pixel(x, y); }
     bool Tracking() const { return bar->trackDC != nullptr; }
 
     void HoldShift(bool down)
     {
-        QWindow* window = WindowImpl::Of(frame)->host->windowHandle();
         if (down)
-            QTest::keyPress(window, Qt::Key_Shift, Qt::ShiftModifier);
+            TestInput::KeyDown(*frame, kVkShift, TestInput::kShift);
         else
-            QTest::keyRelease(window, Qt::Key_Shift, Qt::NoModifier);
+            TestInput::KeyUp(*frame, kVkShift);
     }
 
     bool gone = false;
-    bool leftHeld = false;
     CommandFrame* frame = nullptr;
     QRMbuttonbar* bar = nullptr;
 };
@@ -543,8 +532,9 @@ TEST_F(ButtonBarTest, TrackingScriptWithRealEvents)
     EXPECT_EQ(bar->pressed, 0);
     EXPECT_EQ(At(31, 0), kFace);
 
-    // The next move starts tracking again; leaving the bar ends it.
-    Move(45, 10);
+    // The next move (one pixel on: a move to where the pointer is would be
+    // none) starts tracking again; leaving the bar ends it.
+    Move(46, 10);
     EXPECT_TRUE(Tracking());
     EXPECT_EQ(At(31, 0), kHighlight);
     MoveAway();
@@ -576,11 +566,10 @@ TEST_F(ButtonBarTest, ReleaseElsewhereSendsNothingAndTrackingGoesOn)
     EXPECT_TRUE(Tracking()) << "a held button keeps the tracking outside the bar";
     EXPECT_EQ(bar->underPointer, 0);
     EXPECT_EQ(At(0, 0), kFace);
-    Mouse(ClientWidgetOf(*frame), QEvent::MouseButtonRelease, QPoint(350, 200), Qt::LeftButton);
-    leftHeld = false;
+    TestInput::Release(*frame, TestInput::Button::Left, Point{350, 200});
     EXPECT_TRUE(frame->commands.empty());
     EXPECT_TRUE(Tracking());
-    MoveAway();
+    TestInput::Move(*frame, Point{360, 210}); // on over the frame, nothing held
     EXPECT_FALSE(Tracking());
     EXPECT_EQ(Window::GetCapture(), nullptr);
 }
@@ -593,69 +582,71 @@ TEST_F(ButtonBarTest, ClicksInPlaceEachSendTheirCommand)
 {
     AddThree();
     Move(15, 13);
-    QWidget* client = ClientWidgetOf(*bar);
-    const QPoint at(15, 13);
-    auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
-        QMouseEvent e(type, QPointF(at), QPointF(client->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(client, &e);
-    };
+    const Point at{15, 13};
     const struct {
         const char* name;
-        std::vector<QEvent::Type> presses;
+        bool doubleClick;
         bool eventsBetween; // the event loop runs between the clicks
     } cases[] = {
-        {"two clicks, nothing in between", {QEvent::MouseButtonPress, QEvent::MouseButtonPress}, false},
-        {"two clicks, the loop runs between", {QEvent::MouseButtonPress, QEvent::MouseButtonPress}, true},
-        {"a double-click", {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick}, false},
+        {"two clicks, nothing in between", false, false},
+        {"two clicks, the loop runs between", false, true},
+        {"a double-click", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         frame->commands.clear();
-        for (QEvent::Type press : c.presses) {
-            send(press, Qt::LeftButton);
-            send(QEvent::MouseButtonRelease, Qt::NoButton);
-            if (c.eventsBetween)
-                QCoreApplication::processEvents();
+        if (c.doubleClick) {
+            TestInput::DoubleClick(*bar, TestInput::Button::Left, at);
+        } else {
+            for (int click = 0; click < 2; ++click) {
+                TestInput::Click(*bar, TestInput::Button::Left, at);
+                if (c.eventsBetween)
+                    ProcessEvents();
+            }
         }
         EXPECT_EQ(frame->Ids(), (std::vector<uint32_t>{101, 101}));
-        QCoreApplication::processEvents();
+        ProcessEvents();
         EXPECT_EQ(bar->hot, 1) << "the button under the still pointer is hot again";
     }
 }
 
 TEST_F(ButtonBarTest, DisabledOwnerOrACoveringWindowShowsNoHotButton)
 {
+    // Another window beneath the frame, under the bar's (17, 13): the frame
+    // is made anew, so that it lies above.
+    const Point over = bar->ClientToScreen(Point{17, 13});
+    Window beneath;
+    ASSERT_TRUE(beneath.Create(WindowClass{}, "beneath", kWsPopup | kWsVisible,
+                               Rect{over.x - 40, over.y - 40, over.x + 40, over.y + 40}, nullptr, 0));
+    ASSERT_TRUE(WaitUntilShown(beneath));
+    DropFrame();
+    ASSERT_NO_FATAL_FAILURE(MakeFrame());
+    ASSERT_EQ(Window::WindowFromPoint(over), bar);
+
     AddThree();
     frame->EnableWindow(false);
     Move(15, 13);
     EXPECT_FALSE(Tracking());
     EXPECT_EQ(bar->hot, 0);
     frame->EnableWindow(true);
-    Move(15, 13);
+    Move(16, 13);
     EXPECT_EQ(bar->hot, 1);
     frame->EnableWindow(false);
-    // A disabled frame's children get no input of their own; a move still
-    // reaches the bar through its capture, from another window.
-    Window elsewhere;
-    ASSERT_TRUE(elsewhere.Create(WindowClass{}, "elsewhere", kWsOverlappedWindow | kWsVisible,
-                                 Rect{500, 400, 600, 500}, nullptr, 0));
-    QWidget* other = ClientWidgetOf(elsewhere);
-    const QPoint global(bar->ClientToScreen(Point{16, 13}).x, bar->ClientToScreen(Point{16, 13}).y);
-    QMouseEvent move(QEvent::MouseMove, QPointF(other->mapFromGlobal(global)), QPointF(global), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(other, &move);
+    // A disabled frame's children get no input of their own; a move over the
+    // bar still reaches it through its capture, from the window beneath.
+    TestInput::Move(beneath, beneath.ScreenToClient(over));
     EXPECT_FALSE(Tracking()) << "tracking ends once the owner is disabled";
     EXPECT_EQ(Window::GetCapture(), nullptr);
     EXPECT_EQ(At(0, 0), kFace);
     frame->EnableWindow(true);
-    elsewhere.DestroyWindow();
+    beneath.DestroyWindow();
 
     // Another top-level window over the bar.
     Window cover;
     const Point corner = bar->ClientToScreen(Point{0, 0});
     ASSERT_TRUE(cover.Create(WindowClass{}, "cover", kWsPopup | kWsVisible,
                              Rect{corner.x, corner.y, corner.x + 50, corner.y + 27}, nullptr, 0));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(WindowImpl::Of(&cover)->host->windowHandle()));
+    ASSERT_TRUE(WaitUntilShown(cover));
     ASSERT_EQ(Window::WindowFromPoint(bar->ClientToScreen(Point{15, 13})), &cover);
     Move(15, 13);
     EXPECT_FALSE(Tracking());
@@ -692,19 +683,19 @@ TEST_F(ButtonBarTest, TipShowsAfterTheDelayBelowTheButton)
     Move(40, 13);
     EXPECT_EQ(bar->tooltip, nullptr);
     EXPECT_EQ(bar->tipMode, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->tooltip != nullptr; }, 3000)) << "the delay timer runs";
+    ASSERT_TRUE(RunEventLoopUntil([&] { return bar->tooltip != nullptr; }, 3000)) << "the delay timer runs";
     EXPECT_EQ(bar->tipMode, 1);
     EXPECT_EQ(bar->tooltip->line1, "Save image");
     const Point expected = bar->ClientToScreen(Point{31, 26 + 5});
     EXPECT_EQ(bar->tooltip->x, expected.x);
     EXPECT_EQ(bar->tooltip->y, expected.y);
-    EXPECT_EQ(VisiblePopups().size(), 1u);
+    EXPECT_EQ(PopupsOnScreen().size(), 1u);
 
     // From now on every newly hot button shows its tip at once.
     Move(70, 13);
     ASSERT_NE(bar->tooltip, nullptr);
     EXPECT_EQ(bar->tooltip->line1, "Paste image from clipboard");
-    EXPECT_EQ(VisiblePopups().size(), 1u) << "one tip at a time";
+    EXPECT_EQ(PopupsOnScreen().size(), 1u) << "one tip at a time";
     Move(200, 13);
     EXPECT_EQ(bar->tooltip, nullptr) << "no button, no tip";
     Move(10, 13);
@@ -712,7 +703,24 @@ TEST_F(ButtonBarTest, TipShowsAfterTheDelayBelowTheButton)
     EXPECT_EQ(bar->tooltip->line1, "Load image");
     MoveAway();
     EXPECT_EQ(bar->tooltip, nullptr);
-    EXPECT_TRUE(VisiblePopups().empty());
+    EXPECT_TRUE(PopupsOnScreen().empty());
+}
+
+// The frame is resized and its bar moves away from under a still pointer:
+// the bar learns of it, stops tracking and takes its tip off the screen
+// (nothing is left where the button was).
+TEST_F(ButtonBarTest, ABarMovedFromUnderAStillPointerEndsItsTrackingAndItsTip)
+{
+    AddThree();
+    Move(40, 13);
+    ASSERT_TRUE(RunEventLoopUntil([&] { return bar->tooltip != nullptr; }, 3000));
+    ASSERT_TRUE(Tracking());
+    bar->Place(10, 120, 300, 27);
+    ProcessEvents();
+    EXPECT_FALSE(Tracking());
+    EXPECT_EQ(bar->hot, 0);
+    EXPECT_EQ(bar->tooltip, nullptr);
+    EXPECT_TRUE(PopupsOnScreen().empty());
 }
 
 TEST_F(ButtonBarTest, NoTipAfterAPressUntilTrackingStartsAnew)
@@ -729,7 +737,7 @@ TEST_F(ButtonBarTest, NoTipAfterAPressUntilTrackingStartsAnew)
     Move(11, 13);
     EXPECT_EQ(bar->hot, 1);
     EXPECT_EQ(bar->tooltip, nullptr);
-    QTest::qWait(1300);
+    RunEventLoopFor(1300);
     EXPECT_EQ(bar->tooltip, nullptr) << "the press stopped the delay";
 
     // After a click the next move starts a new tracking and a new delay.
@@ -752,7 +760,7 @@ TEST_F(ButtonBarTest, EmptyTipShowsNothingAndTwoLinesShowBoth)
     Move(40, 13);
     bar->OnTimer(QRMbuttonbar::kTipTimer);
     EXPECT_EQ(bar->tooltip, nullptr);
-    EXPECT_TRUE(VisiblePopups().empty());
+    EXPECT_TRUE(PopupsOnScreen().empty());
     Move(70, 13);
     ASSERT_NE(bar->tooltip, nullptr);
     EXPECT_EQ(bar->tooltip->line2, "second line");
@@ -803,7 +811,7 @@ TEST_F(ButtonBarTest, TipNeverShowsForAButtonThePointerIsNotOver)
     EXPECT_EQ(bar->underPointer, 0);
     bar->OnTimer(QRMbuttonbar::kTipTimer);
     EXPECT_EQ(bar->tooltip, nullptr);
-    EXPECT_TRUE(VisiblePopups().empty());
+    EXPECT_TRUE(PopupsOnScreen().empty());
 }
 
 TEST_F(ButtonBarTest, BarDeletedWhileTrackingWithATipLeavesNothingBehind)
@@ -811,15 +819,15 @@ TEST_F(ButtonBarTest, BarDeletedWhileTrackingWithATipLeavesNothingBehind)
     AddThree();
     Move(15, 13);
     bar->OnTimer(QRMbuttonbar::kTipTimer);
-    ASSERT_EQ(VisiblePopups().size(), 1u);
+    ASSERT_EQ(PopupsOnScreen().size(), 1u);
     ASSERT_EQ(Window::GetCapture(), bar);
     delete bar;
     bar = nullptr;
     frame->bar = nullptr;
     EXPECT_EQ(Window::GetCapture(), nullptr);
-    EXPECT_TRUE(VisiblePopups().empty());
+    EXPECT_TRUE(PopupsOnScreen().empty());
     MoveAway(); // the frame goes on receiving the pointer
-    QTest::qWait(50);
+    RunEventLoopFor(50);
 }
 
 // --- the press-time kinds of button ---
@@ -909,12 +917,12 @@ TEST_F(ButtonBarTest, AutoRepeatTimerRunsWhileHeldWithShift)
     bar->GetButton(2)->autoRepeat = 1;
     Move(40, 13);
     HoldShift(true);
-    Press(40, 13);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->commands.size() >= 4; }, 3000));
+    Press(40, 13, TestInput::kShift); // the press, too, says that Shift is down
+    EXPECT_TRUE(RunEventLoopUntil([&] { return frame->commands.size() >= 4; }, 3000));
     HoldShift(false);
     Release(40, 13);
     const size_t sent = frame->commands.size();
-    QTest::qWait(150);
+    RunEventLoopFor(150);
     EXPECT_EQ(frame->commands.size(), sent) << "the release stops the timer";
 }
 
@@ -930,13 +938,15 @@ TEST_F(ButtonBarTest, RepeatStopsWhenTrackingEndsSoAnOrdinaryButtonNeverRepeats)
     ASSERT_TRUE(other.Create(WindowClass{}, "other", 0, Rect{0, 0, 10, 10}, nullptr, 0));
     other.SetCapture();
     Window::ReleaseCapture();
-    leftHeld = false;
     EXPECT_FALSE(Tracking());
+    // Letting go of the button sends nothing: the bar no longer tracks.
+    Release(40, 13);
+    EXPECT_EQ(frame->Ids(), (std::vector<uint32_t>{102}));
 
     // An ordinary button held for longer than 16 ticks.
     Move(15, 13);
     Press(15, 13);
-    QTest::qWait(700);
+    RunEventLoopFor(700);
     EXPECT_EQ(frame->Ids(), (std::vector<uint32_t>{102}));
     Release(15, 13);
     EXPECT_EQ(frame->Ids(), (std::vector<uint32_t>{102, 101}));

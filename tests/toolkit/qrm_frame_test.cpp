@@ -2,11 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QTest>
-#include <QWindow>
 #include <string>
 #include <vector>
 
@@ -14,7 +9,9 @@
 #include "platform/status_bar.h"
 #include "platform/surface.h"
 #include "platform/system_colours.h"
-#include "platform/window_impl.h"
+#include "platform/test_desktop.h"
+#include "platform/test_input.h"
+#include "platform/virtual_keys.h"
 #include "platform/window_metrics.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/drawing_resources.h"
@@ -104,18 +101,9 @@ protected:
     void Show()
     {
         frame->ShowWindow(kSwShow);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(TopWindow()));
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(WaitUntilShown(*frame));
+        ProcessEvents();
         frame->log.clear();
-    }
-    QWindow* TopWindow() { return WindowImpl::Of(frame)->host->windowHandle(); }
-
-    void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at)
-    {
-        QWidget* client = ClientWidgetOf(*frame);
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, QPointF(at), QPointF(client->mapToGlobal(at)), button, held, mods);
-        QApplication::sendEvent(client, &event);
     }
 
     bool gone = false;
@@ -190,40 +178,55 @@ TEST_F(QRMframeTest, BorderLinesAreDrawnOverWhatOnDrawPainted)
 TEST_F(QRMframeTest, MouseCodesFollowShiftAndCtrl)
 {
     Show();
-    const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier,
-                                both = Qt::ShiftModifier | Qt::ControlModifier;
+    using TestInput::Button;
+    constexpr uint32_t none = TestInput::kNoKeys, shift = TestInput::kShift, ctrl = TestInput::kControl,
+                       both = TestInput::kShift | TestInput::kControl;
+    enum class Action { Press, Release, Move };
     struct Case {
-        QEvent::Type type;
-        Qt::MouseButton button;
-        Qt::KeyboardModifiers mods;
+        Action action;
+        Button button; // not for a move
+        uint32_t keys;
         std::vector<std::string> expected;
     } cases[] = {
-        {QEvent::MouseButtonPress, Qt::LeftButton, none, {"down 1 40,50"}},
-        {QEvent::MouseButtonPress, Qt::LeftButton, shift, {"down 2 40,50"}},
-        {QEvent::MouseButtonPress, Qt::LeftButton, ctrl, {"down 1 40,50", "down 5 40,50"}},
-        {QEvent::MouseButtonPress, Qt::LeftButton, both, {"down 2 40,50", "down 5 40,50"}},
-        {QEvent::MouseButtonPress, Qt::RightButton, none, {"down 11 40,50"}},
-        {QEvent::MouseButtonPress, Qt::RightButton, ctrl, {"down 11 40,50"}},
-        {QEvent::MouseButtonPress, Qt::RightButton, shift, {"down 13 40,50"}},
-        {QEvent::MouseButtonPress, Qt::RightButton, both, {"down 13 40,50"}},
-        {QEvent::MouseButtonRelease, Qt::LeftButton, both, {"up 1 40,50"}},
-        {QEvent::MouseButtonRelease, Qt::RightButton, shift, {"up 11 40,50"}},
-        {QEvent::MouseMove, Qt::NoButton, none, {"moved 1 40,50"}},
-        {QEvent::MouseMove, Qt::NoButton, ctrl, {"moved 1 40,50"}},
-        {QEvent::MouseMove, Qt::NoButton, shift, {"moved 2 40,50"}},
+        {Action::Press, Button::Left, none, {"down 1 40,50"}},
+        {Action::Press, Button::Left, shift, {"down 2 40,50"}},
+        {Action::Press, Button::Left, ctrl, {"down 1 40,50", "down 5 40,50"}},
+        {Action::Press, Button::Left, both, {"down 2 40,50", "down 5 40,50"}},
+        {Action::Press, Button::Right, none, {"down 11 40,50"}},
+        {Action::Press, Button::Right, ctrl, {"down 11 40,50"}},
+        {Action::Press, Button::Right, shift, {"down 13 40,50"}},
+        {Action::Press, Button::Right, both, {"down 13 40,50"}},
+        {Action::Release, Button::Left, both, {"up 1 40,50"}},
+        {Action::Release, Button::Right, shift, {"up 11 40,50"}},
+        {Action::Move, Button::Left, none, {"moved 1 40,50"}},
+        {Action::Move, Button::Left, ctrl, {"moved 1 40,50"}},
+        {Action::Move, Button::Left, shift, {"moved 2 40,50"}},
     };
+    const Point at{40, 50};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.expected[0] + " mods " + std::to_string(int(c.mods)));
+        SCOPED_TRACE(c.expected[0] + " keys " + std::to_string(c.keys));
+        // Only the case's own event is written down: the pointer gets there
+        // first (from beside the point, for a move), a release comes after
+        // its press, and a press is let go of afterwards.
+        TestInput::Move(*frame, c.action == Action::Move ? Point{at.x + 1, at.y} : at);
+        if (c.action == Action::Release)
+            TestInput::Press(*frame, c.button, at, c.keys);
         frame->log.clear();
-        Mouse(c.type, c.button, c.mods, QPoint(40, 50));
+        switch (c.action) {
+        case Action::Press: TestInput::Press(*frame, c.button, at, c.keys); break;
+        case Action::Release: TestInput::Release(*frame, c.button, at, c.keys); break;
+        case Action::Move: TestInput::Move(*frame, at, c.keys); break;
+        }
         EXPECT_EQ(frame->log, c.expected);
+        if (c.action == Action::Press)
+            TestInput::Release(*frame, c.button, at);
     }
 }
 
 TEST_F(QRMframeTest, DoubleClickGivesNoSecondPress)
 {
     Show();
-    QTest::mouseDClick(TopWindow(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 70));
+    TestInput::DoubleClick(*frame, TestInput::Button::Left, Point{60, 70});
     std::vector<std::string> clicks;
     for (const std::string& entry : frame->log)
         if (entry.rfind("moved", 0) != 0)
@@ -234,10 +237,10 @@ TEST_F(QRMframeTest, DoubleClickGivesNoSecondPress)
 TEST_F(QRMframeTest, KeysAndCharactersReachTheirHooks)
 {
     Show();
-    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
-    QApplication::sendEvent(ClientWidgetOf(*frame), &f9);
-    QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
-    QApplication::sendEvent(ClientWidgetOf(*frame), &x);
+    TestInput::KeyDown(*frame, kVkF9);
+    TestInput::KeyUp(*frame, kVkF9);
+    TestInput::KeyDown(*frame, 'X');
+    TestInput::KeyUp(*frame, 'X');
     EXPECT_EQ(frame->log, (std::vector<std::string>{"key 120 1", "key 88 1", "char 120 1"}));
 }
 
@@ -255,7 +258,7 @@ TEST_F(QRMframeTest, CanCloseRefusingKeepsTheWindowAndAllowingDestroysIt)
     Show();
     frame->allowClose = false;
     frame->SendClose();
-    WindowImpl::Of(frame)->host->close(); // as the title bar's close button
+    TestInput::RequestClose(*frame); // as the title bar's close button
     EXPECT_EQ(frame->log, (std::vector<std::string>{"can close", "can close"}));
     EXPECT_TRUE(frame->IsCreated());
     EXPECT_TRUE(frame->IsWindowVisible());

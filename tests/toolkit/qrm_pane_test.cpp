@@ -2,17 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMouseEvent>
-#include <QTest>
-#include <QWindow>
 #include <string>
 #include <vector>
 
 #include "platform/device_context.h"
 #include "platform/surface.h"
+#include "platform/test_desktop.h"
+#include "platform/test_input.h"
 #include "platform/window_device_contexts.h"
-#include "platform/window_impl.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/drawing_resources.h"
 
@@ -65,14 +62,14 @@ protected:
         WindowClass topClass;
         topClass.background = BrushById(201)->colour;
         ASSERT_TRUE(top.Create(topClass, "top", kWsPopup | kWsVisible, Rect{0, 0, 300, 200}, nullptr, 0));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(TopWindow()));
+        ASSERT_TRUE(WaitUntilShown(top));
         WindowClass paneClass;
         paneClass.style = kCsDblClks;
         paneClass.background = BrushById(201)->colour;
         ASSERT_TRUE(pane.Create(paneClass, "test", kWsChild | kWsVisible, Rect{20, 20, 100, 100}, &top, 1));
         EXPECT_EQ(pane.log, (std::vector<std::string>{"created", "sized 0 80x80"}));
         pane.Place(10, 30, 120, 90);
-        QCoreApplication::processEvents();
+        ProcessEvents();
         pane.log.clear();
         pane.clips.clear();
     }
@@ -81,16 +78,6 @@ protected:
         pane.DestroyWindow();
         top.DestroyWindow();
         ToolkitTest::TearDown();
-    }
-
-    QWindow* TopWindow() { return WindowImpl::Of(&top)->host->windowHandle(); }
-
-    void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at)
-    {
-        QWidget* client = ClientWidgetOf(pane);
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, QPointF(at), QPointF(client->mapToGlobal(at)), button, held, mods);
-        QApplication::sendEvent(client, &event);
     }
 
     std::vector<std::string> Clicks() const
@@ -142,56 +129,74 @@ TEST_F(QRMpaneTest, PaintHandsTheClippedPaintContextToOnDraw)
 
 TEST_F(QRMpaneTest, MouseCodesFollowShiftAndCtrl)
 {
-    const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier,
-                                both = Qt::ShiftModifier | Qt::ControlModifier;
+    using TestInput::Button;
+    constexpr uint32_t none = TestInput::kNoKeys, shift = TestInput::kShift, ctrl = TestInput::kControl,
+                       both = TestInput::kShift | TestInput::kControl;
+    enum class Action { Press, Release, Move, DoubleClick };
     struct Case {
-        QEvent::Type type;
-        Qt::MouseButton button;
-        Qt::KeyboardModifiers mods;
+        Action action;
+        Button button; // not for a move
+        uint32_t keys;
         std::vector<std::string> expected;
     } cases[] = {
-        {QEvent::MouseButtonPress, Qt::LeftButton, none, {"down 1 7,8"}},
-        {QEvent::MouseButtonPress, Qt::LeftButton, ctrl, {"down 5 7,8"}},
-        {QEvent::MouseButtonPress, Qt::LeftButton, shift, {"down 6 7,8"}},
-        {QEvent::MouseButtonPress, Qt::LeftButton, both, {"down 5 7,8", "down 6 7,8"}},
-        {QEvent::MouseButtonPress, Qt::RightButton, none, {"down 11 7,8"}},
-        {QEvent::MouseButtonPress, Qt::RightButton, ctrl, {"down 11 7,8"}},
-        {QEvent::MouseButtonPress, Qt::RightButton, shift, {"down 13 7,8"}},
-        {QEvent::MouseButtonPress, Qt::RightButton, both, {"down 13 7,8"}},
-        {QEvent::MouseButtonDblClick, Qt::LeftButton, both, {"down 2 7,8"}},
-        {QEvent::MouseButtonRelease, Qt::LeftButton, both, {"up 1 7,8"}},
-        {QEvent::MouseButtonRelease, Qt::RightButton, ctrl, {"up 11 7,8"}},
-        {QEvent::MouseMove, Qt::NoButton, none, {"moved 1 7,8"}},
-        {QEvent::MouseMove, Qt::NoButton, ctrl, {"moved 1 7,8"}},
-        {QEvent::MouseMove, Qt::NoButton, both, {"moved 2 7,8"}},
+        {Action::Press, Button::Left, none, {"down 1 7,8"}},
+        {Action::Press, Button::Left, ctrl, {"down 5 7,8"}},
+        {Action::Press, Button::Left, shift, {"down 6 7,8"}},
+        {Action::Press, Button::Left, both, {"down 5 7,8", "down 6 7,8"}},
+        {Action::Press, Button::Right, none, {"down 11 7,8"}},
+        {Action::Press, Button::Right, ctrl, {"down 11 7,8"}},
+        {Action::Press, Button::Right, shift, {"down 13 7,8"}},
+        {Action::Press, Button::Right, both, {"down 13 7,8"}},
+        // The second press of a double-click is 2 whatever the keys.
+        {Action::DoubleClick, Button::Left, both, {"down 5 7,8", "down 6 7,8", "up 1 7,8", "down 2 7,8", "up 1 7,8"}},
+        {Action::Release, Button::Left, both, {"up 1 7,8"}},
+        {Action::Release, Button::Right, ctrl, {"up 11 7,8"}},
+        {Action::Move, Button::Left, none, {"moved 1 7,8"}},
+        {Action::Move, Button::Left, ctrl, {"moved 1 7,8"}},
+        {Action::Move, Button::Left, both, {"moved 2 7,8"}},
     };
+    const Point at{7, 8};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.expected[0] + " mods " + std::to_string(int(c.mods)));
+        SCOPED_TRACE(c.expected[0] + " keys " + std::to_string(c.keys));
+        // Only the case's own events are written down: the pointer gets there
+        // first (from beside the point, for a move), a release comes after
+        // its press, and a press is let go of afterwards.
+        TestInput::Move(pane, c.action == Action::Move ? Point{at.x + 1, at.y} : at);
+        if (c.action == Action::Release)
+            TestInput::Press(pane, c.button, at, c.keys);
         pane.log.clear();
-        Mouse(c.type, c.button, c.mods, QPoint(7, 8));
+        switch (c.action) {
+        case Action::Press: TestInput::Press(pane, c.button, at, c.keys); break;
+        case Action::Release: TestInput::Release(pane, c.button, at, c.keys); break;
+        case Action::Move: TestInput::Move(pane, at, c.keys); break;
+        case Action::DoubleClick: TestInput::DoubleClick(pane, c.button, at, c.keys); break;
+        }
         EXPECT_EQ(pane.log, c.expected);
+        if (c.action == Action::Press)
+            TestInput::Release(pane, c.button, at);
     }
 }
 
 TEST_F(QRMpaneTest, DoubleClickSequences)
 {
-    // The pane lies at (10, 30) in the top-level window. Each case clicks far
-    // from the one before, so that its first click starts a new double-click.
+    // Each case clicks far from the one before, so that nothing but its own
+    // two clicks make its double-click.
+    using TestInput::Button;
     struct Case {
-        Qt::MouseButton button;
-        Qt::KeyboardModifiers mods;
-        QPoint at;
+        Button button;
+        uint32_t keys;
+        Point at;
         std::vector<std::string> expected;
     } cases[] = {
-        {Qt::LeftButton, Qt::NoModifier, QPoint(5, 5), {"down 1 5,5", "up 1 5,5", "down 2 5,5", "up 1 5,5"}},
-        {Qt::LeftButton, Qt::ShiftModifier, QPoint(60, 60), {"down 6 60,60", "up 1 60,60", "down 2 60,60", "up 1 60,60"}},
-        {Qt::LeftButton, Qt::ControlModifier, QPoint(5, 60), {"down 5 5,60", "up 1 5,60", "down 2 5,60", "up 1 5,60"}},
-        {Qt::RightButton, Qt::NoModifier, QPoint(100, 5), {"down 11 100,5", "up 11 100,5", "up 11 100,5"}},
+        {Button::Left, TestInput::kNoKeys, Point{5, 5}, {"down 1 5,5", "up 1 5,5", "down 2 5,5", "up 1 5,5"}},
+        {Button::Left, TestInput::kShift, Point{60, 60}, {"down 6 60,60", "up 1 60,60", "down 2 60,60", "up 1 60,60"}},
+        {Button::Left, TestInput::kControl, Point{5, 60}, {"down 5 5,60", "up 1 5,60", "down 2 5,60", "up 1 5,60"}},
+        {Button::Right, TestInput::kNoKeys, Point{100, 5}, {"down 11 100,5", "up 11 100,5", "up 11 100,5"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected[0]);
         pane.log.clear();
-        QTest::mouseDClick(TopWindow(), c.button, c.mods, c.at + QPoint(10, 30));
+        TestInput::DoubleClick(pane, c.button, c.at, c.keys);
         EXPECT_EQ(Clicks(), c.expected);
     }
 }

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QTest>
 #include <string>
 #include <vector>
 
 #include "platform/device_context.h"
 #include "platform/surface.h"
-#include "platform/window_impl.h"
 #include "platform/window_metrics.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/drawing_resources.h"

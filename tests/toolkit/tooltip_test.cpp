@@ -2,22 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QImage>
-#include <QPixmap>
-#include <QPointer>
-#include <QTest>
-#include <QWidget>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/device_context.h"
 #include "platform/popup_window.h"
 #include "platform/screen_metrics.h"
 #include "platform/surface.h"
+#include "platform/test_desktop.h"
 #include "platform/window.h"
-#include "platform/window_impl.h"
-#include "tests/toolkit/popup_probe.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/drawing_resources.h"
 
@@ -110,30 +104,29 @@ TEST_F(TooltipTest, PositionIsGivenInTheOwnersClientCoordinates)
 // border and shadow, black text, and the four clear corner pixels.
 TEST_F(TooltipTest, WindowShowsTheBoxAndLetTheUnpaintedCornersThrough)
 {
-    EnsureApplication();
-    QWidget* focusBefore = QApplication::focusWidget();
-    QWidget* activeBefore = QApplication::activeWindow();
+    const void* focusBefore = FocusedThing();
+    const void* activeBefore = ActiveThing();
+    const int popupsBefore = PopupWindowsInExistence();
     auto tip = std::make_unique<QRMtooltip>(nullptr, 120, 80, "Save image", "second line", 1);
     const int w = tip->width, h = tip->height;
     ASSERT_EQ(h, 34);
+    ProcessEvents(); // the desktop's answers to the showing
+    EXPECT_EQ(FocusedThing(), focusBefore);
+    EXPECT_EQ(ActiveThing(), activeBefore);
 
-    const std::vector<QWidget*> popups = VisiblePopups();
+    const std::vector<PopupOnScreen> popups = PopupsOnScreen();
     ASSERT_EQ(popups.size(), 1u);
-    QPointer<QWidget> shown = popups[0];
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown->windowHandle()));
-    EXPECT_EQ(shown->geometry(), QRect(120, 80, w, h));
-    EXPECT_TRUE(shown->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(shown->windowFlags() & Qt::WindowDoesNotAcceptFocus);
-    EXPECT_EQ(QApplication::focusWidget(), focusBefore);
-    EXPECT_EQ(QApplication::activeWindow(), activeBefore);
-
-    const QImage picture = shown->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    ASSERT_EQ(picture.size(), QSize(w, h));
-    const QRgb cream = qRgb(250, 230, 200), border = qRgb(128, 128, 128), shadow = qRgb(100, 100, 100);
-    const QRgb clear = qRgba(0, 0, 0, 0);
+    const PopupOnScreen& shown = popups[0];
+    EXPECT_EQ(shown.screen, (Rect{120, 80, 120 + w, 80 + h}));
+    EXPECT_EQ(shown.withFrame, shown.screen) << "no frame around it";
+    ASSERT_EQ(shown.width, w);
+    ASSERT_EQ(shown.height, h);
+    auto pixel = [&](int x, int y) { return shown.argb[size_t(y) * size_t(w) + size_t(x)]; };
+    const uint32_t cream = 0xFFFAE6C8, border = 0xFF808080, shadow = 0xFF646464, black = 0xFF000000;
+    const uint32_t clear = 0x00000000;
     struct Case {
         int x, y;
-        QRgb expected;
+        uint32_t expected;
     } cases[] = {
         {0, 0, border},      {w - 2, 0, border},   {w - 2, 1, border},   {0, h - 2, border},
         {1, h - 2, border},  {2, 2, cream},        {3, h - 3, cream},    {w - 3, h - 3, cream},
@@ -143,21 +136,22 @@ TEST_F(TooltipTest, WindowShowsTheBoxAndLetTheUnpaintedCornersThrough)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        EXPECT_EQ(picture.pixel(c.x, c.y), c.expected);
+        EXPECT_EQ(pixel(c.x, c.y), c.expected);
     }
     int blackInLine1 = 0, blackInLine2 = 0;
     for (int y = 1; y < 16; ++y)
         for (int x = 5; x < w - 2; ++x)
-            blackInLine1 += picture.pixel(x, y) == qRgb(0, 0, 0);
+            blackInLine1 += pixel(x, y) == black;
     for (int y = 16; y < h - 2; ++y)
         for (int x = 5; x < w - 2; ++x)
-            blackInLine2 += picture.pixel(x, y) == qRgb(0, 0, 0);
+            blackInLine2 += pixel(x, y) == black;
     EXPECT_GT(blackInLine1, 10);
     EXPECT_GT(blackInLine2, 10);
 
     tip.reset();
-    EXPECT_TRUE(VisiblePopups().empty()) << "deleting the tip takes it off the screen";
-    EXPECT_TRUE(shown.isNull()) << "and frees its window";
+    EXPECT_TRUE(PopupsOnScreen().empty()) << "deleting the tip takes it off the screen";
+    ProcessEvents();
+    EXPECT_EQ(PopupWindowsInExistence(), popupsBefore) << "and frees its window";
 }
 
 TEST_F(TooltipTest, SecondStyleIsGreyBlueWithBlackEdges)
