@@ -1,5 +1,6 @@
 #include "engine/image_buffer.h"
 #include "engine/parallel_rows.h"
+#include "engine/scratch_buffer.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,6 +33,8 @@ namespace {
 // 4 KiB pages costs more than the pass that fills it.
 void* ZeroedBlock(size_t count, size_t size)
 {
+    if (RefusedByCountdown(imageFailureCountdown))
+        return nullptr;
     void* block = std::calloc(count, size);
     const size_t bytes = count * size;
     constexpr size_t kHugePage = size_t(2) << 20;

@@ -10,9 +10,18 @@
 #include <sys/mman.h>
 #endif
 
-// Test hook: set to n >= 0, the request n + 1 from now fails as if memory had
-// run out; -1 (the default) lets every request through.
+// Test hooks: set to n >= 0, the request n + 1 from now fails as if memory had
+// run out; -1 (the default) lets every request through. One counts the
+// filter's work memory, the other the planes and display bitmaps of images,
+// so that a test can starve either without the other.
 inline std::atomic<int64_t> scratchFailureCountdown{-1};
+inline std::atomic<int64_t> imageFailureCountdown{-1};
+
+// Counts one request down; true when this is the one to fail.
+inline bool RefusedByCountdown(std::atomic<int64_t>& countdown)
+{
+    return countdown.load(std::memory_order_relaxed) >= 0 && countdown.fetch_sub(1) == 0;
+}
 
 // An uninitialised array of plain values from the C allocator, freed with the
 // object. Engine code throws nothing, so a request that cannot be met leaves
@@ -36,7 +45,7 @@ public:
         data = nullptr;
         if (count == 0 || count > SIZE_MAX / sizeof(T))
             return false;
-        if (scratchFailureCountdown.load(std::memory_order_relaxed) >= 0 && scratchFailureCountdown.fetch_sub(1) == 0)
+        if (RefusedByCountdown(scratchFailureCountdown))
             return false;
         data = static_cast<T*>(Allocate(count * sizeof(T)));
         return data != nullptr;

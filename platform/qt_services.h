@@ -12,8 +12,8 @@ bool ChooseFileToOpen(Window* owner, const FileDialogRequest& request, std::stri
 bool ChooseFileToSave(Window* owner, const FileDialogRequest& request, std::string& path, int32_t& typeIndex);
 bool ChooseFilesToOpen(Window* owner, const FileDialogRequest& request, std::vector<std::string>& paths);
 
-bool PutImageOnClipboard(Window* owner, const std::vector<uint8_t>& dib);
-ClipboardImage GetImageFromClipboard(Window* owner);
+bool PutImageOnClipboard(Window* owner, std::vector<uint8_t> dib);
+ClipboardImage GetImageFromClipboard(Window* owner, int64_t maxPixels);
 
 void ShowProgress(Window* owner, const std::string& text);
 void CloseProgress();

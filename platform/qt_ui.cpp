@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <utility>
 
 #include "platform/application.h"
 #include "platform/display_probe.h"
@@ -74,15 +75,15 @@ public:
         EnsureApplication();
         return QtServices::ChooseFilesToOpen(owner, request, paths);
     }
-    bool PutImageOnClipboard(Window* owner, const std::vector<uint8_t>& dib) override
+    bool PutImageOnClipboard(Window* owner, std::vector<uint8_t> dib) override
     {
         EnsureApplication();
-        return QtServices::PutImageOnClipboard(owner, dib);
+        return QtServices::PutImageOnClipboard(owner, std::move(dib));
     }
-    ClipboardImage GetImageFromClipboard(Window* owner) override
+    ClipboardImage GetImageFromClipboard(Window* owner, int64_t maxPixels) override
     {
         EnsureApplication();
-        return QtServices::GetImageFromClipboard(owner);
+        return QtServices::GetImageFromClipboard(owner, maxPixels);
     }
     void ShowProgress(Window* owner, const std::string& text) override
     {

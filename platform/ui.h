@@ -90,12 +90,20 @@ public:
     // Full paths, in the order the dialog gives them.
     virtual bool ChooseFilesToOpen(Window* owner, const FileDialogRequest& request, std::vector<std::string>& paths);
 
-    // The clipboard. PutImage offers a device-independent bitmap block (the
-    // 40-byte header, then the rows) to other programs; false when the
-    // clipboard could not take it. GetImage reads what a paste takes; the
-    // clipboard is never held after either returns.
-    virtual bool PutImageOnClipboard(Window* owner, const std::vector<uint8_t>& dib);
-    virtual ClipboardImage GetImageFromClipboard(Window* owner);
+    // The clipboard; it is never held after either call returns.
+    //
+    // PutImage offers a device-independent bitmap block (the 40-byte header,
+    // then the rows), which it keeps, to other programs: as this program's
+    // own type, byte for byte; as a BMP file; and as a PNG, encoded only when
+    // a program asks for one. False when the clipboard could not take it.
+    //
+    // GetImage reads what a paste takes: this program's own type first, as
+    // it is; else another program's picture (PNG, then BMP, then any other
+    // image type offered), decoded here; a type whose picture does not
+    // decode, or has more than `maxPixels` pixels, is passed over for the
+    // next. A picture's size is checked before it is decoded.
+    virtual bool PutImageOnClipboard(Window* owner, std::vector<uint8_t> dib);
+    virtual ClipboardImage GetImageFromClipboard(Window* owner, int64_t maxPixels);
 
     // The progress box of a long run: a small caption-less box above the
     // owner, made by the first ShowProgress and gone with CloseProgress. Each

@@ -18,12 +18,12 @@ bool Ui::ChooseFilesToOpen(Window*, const FileDialogRequest&, std::vector<std::s
     return false;
 }
 
-bool Ui::PutImageOnClipboard(Window*, const std::vector<uint8_t>&)
+bool Ui::PutImageOnClipboard(Window*, std::vector<uint8_t>)
 {
     return false;
 }
 
-ClipboardImage Ui::GetImageFromClipboard(Window*)
+ClipboardImage Ui::GetImageFromClipboard(Window*, int64_t)
 {
     return ClipboardImage{};
 }

@@ -68,6 +68,9 @@ protected:
         const QRMbutton* b = bar->GetButton(index);
         ASSERT_NE(b, nullptr);
         const Point at{b->x + b->width / 2, b->y + b->height / 2};
+        // The desktop drops a move to where the pointer already is, and a
+        // window made by the test before may have left it there.
+        TestInput::Move(*bar, Point{at.x + 1, at.y});
         TestInput::Move(*bar, at);
         TestInput::Click(*bar, TestInput::Button::Left, at);
         ProcessEvents();

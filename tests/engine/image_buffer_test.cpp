@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scratch_buffer.h"
 #include "tests/support/images.h"
 
 namespace {
@@ -150,6 +151,37 @@ TEST(ImageBufferTest, CreateRefusesImpossibleSizes)
     EXPECT_EQ(image.valid, 0);
     EXPECT_TRUE(image.Create(1, 1));
     EXPECT_EQ(image.RedAt(0, 0), 0);
+}
+
+TEST(ImageBufferTest, EachImageBlockThatCannotBeHadLeavesTheBufferEmpty)
+{
+    // Fails the planes' and the display bitmap's requests one by one; what
+    // was had before the failure is given back (the sanitizer build sees a leak).
+    ImageBuffer source;
+    FillPattern(source, 9, 7);
+    source.kind = 3;
+    int32_t request = 0;
+    for (; request < 10; ++request) {
+        SCOPED_TRACE(request);
+        ImageBuffer image;
+        image.CopyRegion(source, 0, 0, 4, 4);
+        imageFailureCountdown.store(request);
+        image.CopyRegion(source, 0, 0, source.width, source.height);
+        const bool failureHappened = imageFailureCountdown.load() < 0;
+        imageFailureCountdown.store(-1);
+        if (image.valid) {
+            EXPECT_FALSE(failureHappened);
+            EXPECT_TRUE(SamePlanes(image, source));
+            break;
+        }
+        EXPECT_TRUE(failureHappened);
+        EXPECT_EQ(image.red, nullptr);
+        EXPECT_EQ(image.green, nullptr);
+        EXPECT_EQ(image.blue, nullptr);
+        EXPECT_EQ(image.dibBits, nullptr);
+        EXPECT_EQ(image.RedAt(0, 0), 0);
+    }
+    EXPECT_EQ(request, 4) << "three planes and the display bitmap";
 }
 
 TEST(MaskToByteOffsetTest, SingleByteMasksOnly)

@@ -4,7 +4,9 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui.h"
@@ -13,7 +15,7 @@
 // dialog in order, with the answer it gives. An unexpected box or dialog
 // fails the test; so does one still expected when the object goes, and a
 // wait cursor left on. The clipboard is a plain value the test sets and
-// reads; progress texts are written down (and may call back into the test).
+// reads (or, on request, the desktop's own); progress texts are written down (and may call back into the test).
 class ScriptedUi : public Ui {
 public:
     struct Message {
@@ -125,20 +127,28 @@ public:
         return true;
     }
 
-    bool PutImageOnClipboard(Window*, const std::vector<uint8_t>& dib) override
+    bool PutImageOnClipboard(Window* owner, std::vector<uint8_t> dib) override
     {
         ++clipboardPuts;
+        if (desktop)
+            return desktop->PutImageOnClipboard(owner, std::move(dib));
         if (!clipboardTakes)
             return false;
-        clipboard = ClipboardImage{ClipboardImage::Source::OwnBitmap, dib};
+        clipboard = ClipboardImage{ClipboardImage::Source::OwnBitmap, std::move(dib)};
         return true;
     }
 
-    ClipboardImage GetImageFromClipboard(Window*) override
+    ClipboardImage GetImageFromClipboard(Window* owner, int64_t maxPixels) override
     {
         ++clipboardGets;
+        if (desktop)
+            return desktop->GetImageFromClipboard(owner, maxPixels);
         return clipboard;
     }
+
+    // From now on copy and paste go to the desktop's clipboard, through the
+    // platform's own code, instead of the plain value below.
+    void UseDesktopClipboard() { desktop = MakeQtUi(); }
 
     void ShowProgress(Window* owner, const std::string& text) override
     {
@@ -199,6 +209,7 @@ private:
         return lastAnswer.kind == kind ? &lastAnswer : nullptr;
     }
 
+    std::unique_ptr<Ui> desktop; // the desktop's clipboard, when the test asks for it
     std::deque<Expected> expected;
     std::deque<DialogAnswer> dialogAnswers;
     DialogAnswer lastAnswer{};
