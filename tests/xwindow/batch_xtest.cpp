@@ -69,8 +69,12 @@ protected:
         EXPECT_TRUE(dialog) << run.Stderr();
         if (!dialog)
             return std::nullopt;
+        const RgbImage before = X().Capture(dialog->geometry);
+        X().Type("\"" + names[0] + "\" \"" + names[1] + "\"");
+        // A picture of the dialog once it has drawn itself, for a person.
+        X().WaitForCapture(dialog->geometry, [&](const RgbImage& shot) { return !(shot == before); });
         SaveScreen("dialog");
-        X().Type("\"" + names[0] + "\" \"" + names[1] + "\"\n");
+        X().PressKey(XK_Return);
         const auto confirmation = X().WaitForWindow("Batch process images");
         EXPECT_TRUE(confirmation) << run.Stderr();
         if (!confirmation)
