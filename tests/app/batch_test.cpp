@@ -239,6 +239,7 @@ TEST_F(BatchTest, TheDialogAsksForJpegAndTiffFilesAndCancellingEitherStepWritesN
         {"dialog cancelled", {}, false, ""},
         {"one file, confirmation cancelled", {PathOf("a.jpg")}, true, PathOf("a.jpg")},
         {"two files, confirmation cancelled", {PathOf("a.jpg"), PathOf("b.jpg")}, true, dir.Path("photos")},
+        {"two files at the root, confirmation cancelled", {"/a.jpg", "/b.jpg"}, true, "/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
