@@ -8,6 +8,7 @@
 
 #include <X11/keysym.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -56,6 +57,30 @@ protected:
         }
     }
 
+    // Types `text` into a dialog and presses Return, until the dialog goes.
+    // Qt drops keys that reach a dialog before it has taken the keyboard
+    // (which it does itself, a moment after it appears): the focus is given
+    // as a window manager would, and the text typed again over what the
+    // field holds while the dialog is still up a while later. `typed` runs
+    // between the first typing and its Return.
+    bool PressIn(const TopWindow& dialog, const std::string& text, const std::function<void()>& typed)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!X().Focus(dialog.id))
+                break;
+            if (attempt > 0 && !text.empty())
+                X().PressKey(XK_a, kControl);
+            X().Type(text);
+            if (attempt == 0)
+                typed();
+            X().PressKey(XK_Return);
+            if (X().WaitForWindowGone(dialog.id, std::chrono::milliseconds(5000)))
+                return true;
+        }
+        ADD_FAILURE() << "the dialog '" << dialog.title << "' stays";
+        return false;
+    }
+
     // Clicks the batch button, chooses both photos in the dialog by their
     // names and confirms; answers the main window.
     std::optional<TopWindow> StartBatch(ProgramRun& run)
@@ -70,17 +95,19 @@ protected:
         if (!dialog)
             return std::nullopt;
         const RgbImage before = X().Capture(dialog->geometry);
-        X().Type("\"" + names[0] + "\" \"" + names[1] + "\"");
-        // A picture of the dialog once it has drawn itself, for a person.
-        X().WaitForCapture(dialog->geometry, [&](const RgbImage& shot) { return !(shot == before); });
-        SaveScreen("dialog");
-        X().PressKey(XK_Return);
+        if (!PressIn(*dialog, "\"" + names[0] + "\" \"" + names[1] + "\"", [&] {
+                // A picture of the dialog once it has drawn itself, for a person.
+                X().WaitForCapture(dialog->geometry, [&](const RgbImage& shot) { return !(shot == before); });
+                SaveScreen("dialog");
+            }))
+            return std::nullopt;
         const auto confirmation = X().WaitForWindow("Batch process images");
         EXPECT_TRUE(confirmation) << run.Stderr();
         if (!confirmation)
             return std::nullopt;
         known = X().TopLevelWindows();
-        X().PressKey(XK_Return);
+        if (!PressIn(*confirmation, "", [] {}))
+            return std::nullopt;
         return window;
     }
 
