@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/filtered_image.h"
+#include "app/preview_geometry.h"
 #include "engine/filter_params.h"
 #include "engine/image_buffer.h"
 #include "foundation/qrm_array.h"
@@ -14,11 +15,6 @@ class ImageView;
 class PreviewPane;
 class QRMbuttonbar;
 class Ui;
-
-// The preview rectangle, in image pixels; w and h are equal.
-struct PreviewRect {
-    int32_t x = 0, y = 0, w = 150, h = 150;
-};
 
 // The main window: the three button bars, the image view, the preview pane
 // and the list of alternatives, and everything they work on.

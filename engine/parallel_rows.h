@@ -124,12 +124,17 @@ bool ParallelRows(int32_t rows, int32_t columns, const Task& task)
 // many as it takes to give every worker a few tasks, and no task falls below
 // the floor.
 struct TileGrid {
-    TileGrid(int32_t rows, int32_t columns)
-        : rows(rows), columns(columns), workers(WorkersFor(int64_t(rows) * columns))
+    // `cost`: the work of a pixel in plain passes' worth (at least 1), so
+    // that a heavy pass over a small image (a wide blur of the preview crop)
+    // is split as finely as a plain pass over that many more pixels.
+    TileGrid(int32_t rows, int32_t columns, int64_t cost = 1)
+        : rows(rows), columns(columns),
+          workers(WorkersFor(int64_t(rows) * columns * std::clamp<int64_t>(cost, 1, int64_t(1) << 20)))
     {
+        const int64_t work = int64_t(rows) * columns * std::clamp<int64_t>(cost, 1, int64_t(1) << 20);
         tiles = (columns + kTileColumns - 1) / kTileColumns;
         const int64_t wanted = (4 * int64_t(workers) + tiles - 1) / tiles;
-        const int64_t floor = int64_t(rows) * columns / (kMinPixelsPerTask * tiles);
+        const int64_t floor = work / (kMinPixelsPerTask * tiles);
         strips = workers == 1 ? 1 : int32_t(std::clamp<int64_t>(std::min(wanted, floor), 1, rows));
     }
 

@@ -279,6 +279,9 @@ void GainRow(const uint16_t* __restrict edge, const float* __restrict weights, d
         gain[i] = intensity * double(weights[edge[i]]);
 }
 
+// Blur terms of a pixel that cost about as much as one plain pass over it.
+constexpr int64_t kTermsPerPlainPass = 8;
+
 // The colour works through rows in pieces of this many pixels.
 constexpr int32_t kColourChunk = 4096;
 
@@ -333,15 +336,39 @@ int32_t DilateEdges(const uint16_t* I0, const TileGrid& grid, const DiskShape& d
 }
 
 // Step 3: the edge weights (i / maxE)^edge for the values that D holds; the
-// table stays empty when edge weighting is off. False when memory cannot be had.
-bool BuildEdgeWeights(float edge, int32_t maxE, ScratchBuffer<float>& table)
+// table stays empty when edge weighting is off. False when memory cannot be
+// had.
+//
+// A small image (the preview crop) holds far fewer distinct values than the
+// table has entries, and pow would dominate its whole sharpening: then only
+// the entries for values present in D are worked out, the others are never
+// read. Each entry is the same expression either way.
+bool BuildEdgeWeights(float edge, int32_t maxE, const uint16_t* D, size_t count, ScratchBuffer<float>& table)
 {
     if (!(double(edge) > 0.01))
         return true;
-    if (!table.Reset(size_t(maxE) + 1))
+    const size_t entries = size_t(maxE) + 1;
+    if (!table.Reset(entries))
         return false;
+    float* weights = table.get();
+    const auto weight = [&](int32_t i) { return float(std::pow(double(i) / double(maxE), double(edge))); };
+    // Marking a pixel costs a small fraction of a pow.
+    constexpr size_t kPixelsPerPow = 16;
+    if (count / kPixelsPerPow >= entries) {
+        for (int32_t i = 0; i <= maxE; ++i)
+            weights[i] = weight(i);
+        return true;
+    }
+    ScratchBuffer<uint8_t> present(entries);
+    if (!present)
+        return false;
+    uint8_t* seen = present.get();
+    std::fill(seen, seen + entries, uint8_t(0));
+    for (size_t k = 0; k < count; ++k)
+        seen[D[k]] = 1;
     for (int32_t i = 0; i <= maxE; ++i)
-        table.get()[i] = float(std::pow(double(i) / double(maxE), double(edge)));
+        if (seen[i])
+            weights[i] = weight(i);
     return true;
 }
 
@@ -394,6 +421,19 @@ bool UpdateIntensities(const uint16_t* I0, const uint16_t* D, const TileGrid& gr
     return true;
 }
 
+// The work of the update pass on a pixel, in plain passes' worth: it is
+// dominated by the blur's terms, each a few vector operations a block. A
+// wide blur makes even the preview crop worth several workers.
+int64_t UpdateCost(const BlurPlan& plan)
+{
+    int64_t terms = 0;
+    for (int32_t i = 0; i < plan.rowCount; ++i) {
+        const BlurPlan::Row& row = plan.rows.get()[i];
+        terms += int64_t(row.plusCount) + row.minusCount + row.otherCount;
+    }
+    return 1 + terms / kTermsPerPlainPass;
+}
+
 } // namespace
 
 bool ImageBuffer::Sharpen(const ImageBuffer& source, const FilterParams& params)
@@ -416,7 +456,7 @@ bool ImageBuffer::Sharpen(const ImageBuffer& source, const FilterParams& params)
         return false;
 
     ScratchBuffer<float> edgeWeights;
-    if (!BuildEdgeWeights(params.edge, maxE, edgeWeights))
+    if (!BuildEdgeWeights(params.edge, maxE, dilated.get(), count, edgeWeights))
         return false;
     const GaussKernel kernel(params.radius);
     BlurPlan plan;
@@ -426,7 +466,9 @@ bool ImageBuffer::Sharpen(const ImageBuffer& source, const FilterParams& params)
     const DiskMaxFilter highShape(extremesRadius);
     const DiskMinFilter lowShape(extremesRadius);
     const IntensityUpdate update(params, edgeWeights.get());
-    if (!UpdateIntensities(intensity.get(), dilated.get(), grid, plan, highShape, lowShape, update, updated.get()))
+    const TileGrid updateGrid(h, w, UpdateCost(plan));
+    if (!UpdateIntensities(intensity.get(), dilated.get(), updateGrid, plan, highShape, lowShape, update,
+                           updated.get()))
         return false;
 
     // Step 5, the colour and the display bitmap, row by row. Its scratch is

@@ -93,13 +93,20 @@ void WindowImpl::DeliverOwedMove()
 {
     if (!g_moveOwed || !g_pointer.known)
         return;
-    g_moveOwed = false;
     WindowGlobals& g = Globals();
     Window* target = g.capture ? g.capture : WindowFromPointBeneathPopups(Point{g_pointer.global.x(), g_pointer.global.y()});
+    const WindowImpl* t = target ? WindowImpl::Of(target) : nullptr;
+    if (target && (!target->IsWindowEnabled() || (t->client && !t->client->isEnabled()))) {
+        // A dialog or message box blocks the window (a command's dialog,
+        // opened right after the click): the move stays owed, and comes
+        // before the next press once the window takes input again.
+        return;
+    }
+    g_moveOwed = false;
     if (!target)
         return;
     WindowImpl* d = WindowImpl::Of(target);
-    if (!d->created || !d->client || !d->client->isVisible() || !target->IsWindowEnabled())
+    if (!d->created || !d->client || !d->client->isVisible())
         return;
     const QPoint local = d->client->mapFromGlobal(g_pointer.global);
     DispatchScope scope;

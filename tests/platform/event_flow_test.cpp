@@ -171,6 +171,25 @@ TEST_F(EventFlowTest, AWindowMovedUnderAStillPointerGetsAMove)
     EXPECT_EQ(log, (std::vector<std::string>{"b move -40,12"}));
 }
 
+// A command that opens a dialog right after the click blocks the window
+// while the owed move would arrive; the move is kept for the next press, so
+// a click in place after the dialog closed counts.
+TEST_F(EventFlowTest, AMoveOwedWhileTheWindowIsBlockedComesBeforeTheNextPress)
+{
+    TestInput::Move(b, Point{20, 22});
+    b.SetCapture();
+    a.EnableWindow(false); // as a modal dialog would
+    Window::ReleaseCapture();
+    log.clear();
+    ProcessEvents();
+    EXPECT_TRUE(log.empty()) << "not delivered to a blocked window: " << log.front();
+    a.EnableWindow(true);
+    TestInput::Press(b, TestInput::Button::Left, Point{20, 22});
+    TestInput::Release(b, TestInput::Button::Left, Point{20, 22});
+    ProcessEvents();
+    EXPECT_EQ(log, (std::vector<std::string>{"b move 20,22", "b press 20,22", "b release"}));
+}
+
 TEST_F(EventFlowTest, ARealMoveCancelsTheOwedOne)
 {
     TestInput::Move(b, Point{10, 12});

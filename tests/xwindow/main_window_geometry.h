@@ -42,8 +42,15 @@ inline Point ToolButton(const Rect& client, int index)
 inline Point AddButton(const Rect& client) { return client.At(kPanelX + 2 + 2 + 35, kPanelY + 110 + 2 + 13); }
 inline Point DeleteButton(const Rect& client) { return client.At(kPanelX + 2 + 76 + 35, kPanelY + 110 + 2 + 13); }
 
-// The image view's top-left corner and the preview pane's two crops.
+// The image view's top-left corner and the preview pane's two crops (the
+// sharpened one below the crop, 3 pixels under a square `side` high).
 inline Point ImageViewOrigin(const Rect& client) { return client.At(1, 30); }
 inline Point PreviewCropOrigin(const Rect& client) { return client.At(kPanelX + 2, 30 + 2); }
+inline Point PreviewSharpenedOrigin(const Rect& client, int side = 150) { return client.At(kPanelX + 2, 30 + side + 5); }
+
+// What the image view shows of an image larger than itself, between its
+// scroll bars (16 pixels each) at the start size.
+inline constexpr int kViewShownWidth = 764 - 16;
+inline constexpr int kViewShownHeight = 573 - 16;
 
 } // namespace xs

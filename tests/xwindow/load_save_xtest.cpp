@@ -1,0 +1,171 @@
+// The real program on a real X server, used as a person uses it: Load opens
+// Qt's file dialog, the typed path of a 16-bit TIFF loads it into the view,
+// a press and a drag show the preview of the crop under the square, Save
+// writes it back as a 16-bit TIFF under a typed name, and a save into a
+// place that cannot be written says so.
+
+#include "tests/xsession/xsession.h"
+
+#include <X11/keysym.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/xwindow/main_window_geometry.h"
+#include "tests/xwindow/photo_pixels.h"
+
+using namespace xs;
+
+namespace {
+
+constexpr int kPhotoWidth = 1000;
+constexpr int kPhotoHeight = 700;
+
+Rgb PixelOf(const photo::Picture& p, int x, int y)
+{
+    return Rgb{p.At(x, y, 0), p.At(x, y, 1), p.At(x, y, 2)};
+}
+
+RgbImage AsImage(const photo::Picture& p)
+{
+    RgbImage image(p.width, p.height);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            image.Set(x, y, PixelOf(p, x, y));
+    return image;
+}
+
+// The view at zoom 1, not scrolled, with the 150-pixel square at (rx, ry):
+// the image, its pixels on the black outline inverted, on the red outline
+// just outside it red kept and green and blue inverted.
+RgbImage ExpectedView(const photo::Picture& p, int rx, int ry, int width, int height)
+{
+    RgbImage view(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            Rgb c = PixelOf(p, x, y);
+            const bool inInner = x >= rx && x < rx + 150 && y >= ry && y < ry + 150;
+            const bool onInner = inInner && (x == rx || x == rx + 149 || y == ry || y == ry + 149);
+            const bool inOuter = x >= rx - 1 && x < rx + 151 && y >= ry - 1 && y < ry + 151;
+            if (onInner)
+                c = Rgb{uint8_t(~c.r), uint8_t(~c.g), uint8_t(~c.b)};
+            else if (inOuter && !inInner)
+                c = Rgb{c.r, uint8_t(~c.g), uint8_t(~c.b)};
+            view.Set(x, y, c);
+        }
+    return view;
+}
+
+class RealLoadSaveTest : public XSessionTest {
+protected:
+    // Waits for a dialog with this title, then types into it; false when it
+    // does not come or does not go. Qt drops keys that reach a dialog before
+    // it has taken the keyboard (which it does itself, a moment after it
+    // appears), so the focus is given as a window manager would, and the
+    // text is typed again, over what the field holds, while the dialog is
+    // still up a while later.
+    bool TypeIntoDialog(const char* title, const std::string& text, bool replace)
+    {
+        const auto dialog = X().WaitForWindow(title);
+        if (!dialog)
+            return false;
+        SaveScreen(std::string("dialog-") + title);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!X().Focus(dialog->id))
+                return false;
+            if (replace || attempt > 0)
+                X().PressKey(XK_a, kControl);
+            X().Type(text + "\n");
+            if (X().WaitForWindowGone(dialog->id, std::chrono::milliseconds(5000)))
+                return true;
+        }
+        return false;
+    }
+
+    // Waits until the pane shows the preview of the square at (x, y).
+    testing::AssertionResult PaneShowsPreviewAt(const Rect& client, const std::string& path, int x, int y)
+    {
+        photo::Picture crop, sharpened;
+        if (!photo::PreviewAt(path, x, y, crop, sharpened))
+            return testing::AssertionFailure() << "the engine could not make the preview";
+        const Point top = PreviewCropOrigin(client);
+        const Point below = PreviewSharpenedOrigin(client);
+        const RgbImage expectedCrop = AsImage(crop);
+        const RgbImage expectedSharpened = AsImage(sharpened);
+        testing::AssertionResult a = X().WaitForCapture(Rect{top.x, top.y, 150, 150},
+                                                        [&](const RgbImage& now) { return now == expectedCrop; });
+        if (!a)
+            return a << " (the crop at " << x << ", " << y << ")";
+        testing::AssertionResult b = X().WaitForCapture(
+            Rect{below.x, below.y, 150, 150}, [&](const RgbImage& now) { return now == expectedSharpened; });
+        if (!b)
+            return b << " (its sharpening at " << x << ", " << y << ")";
+        return testing::AssertionSuccess();
+    }
+};
+
+TEST_F(RealLoadSaveTest, LoadPreviewAndSaveWithRealInput)
+{
+    const TempDir work;
+    const std::string photoPath = work.Path("deep.tif");
+    photo::Picture shown;
+    ASSERT_TRUE(photo::MakeDeepTiff(photoPath, kPhotoWidth, kPhotoHeight, shown));
+
+    ProgramRun run = Run(TESSVALE_BINARY, {}, work.path());
+    const auto window = X().WaitForWindow(kMainTitle);
+    ASSERT_TRUE(window) << run.Stderr();
+    const Rect client = window->geometry;
+
+    // Load: the dialog, the typed path, Enter.
+    X().Click(ToolButton(client, 1));
+    ASSERT_TRUE(TypeIntoDialog("Select file to open", photoPath, false)) << run.Stderr();
+    const Point view = ImageViewOrigin(client);
+    const Rect viewArea{view.x, view.y, kViewShownWidth, kViewShownHeight};
+    const RgbImage atLoad = ExpectedView(shown, 0, 0, kViewShownWidth, kViewShownHeight);
+    EXPECT_TRUE(X().WaitForCapture(viewArea, [&](const RgbImage& now) { return now == atLoad; }))
+        << "the photo's pixels at zoom 1, the square at its corner";
+    SaveScreen("loaded");
+    EXPECT_TRUE(PaneShowsPreviewAt(client, photoPath, 0, 0));
+
+    // A press centres the square on the pointer's image point; a drag moves it.
+    X().MoveTo(client.At(1 + 400, 30 + 300));
+    X().ButtonDown(client.At(1 + 400, 30 + 300));
+    EXPECT_TRUE(PaneShowsPreviewAt(client, photoPath, 325, 225)) << "after the press";
+    for (const Point& p : XClient::Line(client.At(1 + 400, 30 + 300), client.At(1 + 600, 30 + 420), 8))
+        X().MoveTo(p);
+    EXPECT_TRUE(PaneShowsPreviewAt(client, photoPath, 525, 345)) << "after the drag";
+    X().ButtonUp(client.At(1 + 600, 30 + 420));
+    const RgbImage afterDrag = ExpectedView(shown, 525, 345, kViewShownWidth, kViewShownHeight);
+    EXPECT_TRUE(X().WaitForCapture(viewArea, [&](const RgbImage& now) { return now == afterDrag; }))
+        << "the square at its new place and nothing left at the old ones";
+    SaveScreen("dragged");
+
+    // Save under a new name, the type preset to the photo's own 16 bits.
+    const std::string copyPath = work.Path("copy.TIF");
+    X().Click(ToolButton(client, 2));
+    ASSERT_TRUE(TypeIntoDialog("Save file as", copyPath, true)) << run.Stderr();
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(copyPath); })) << run.Stderr();
+    EXPECT_EQ(photo::KindOf(copyPath), 3) << "a 16-bit TIFF";
+    EXPECT_TRUE(photo::SameSamples(copyPath, photoPath)) << "every sample as the photo's";
+
+    // A place that nothing can be written into, not even by root.
+    // (The pointer goes off the button and back: the bar learns that it is
+    // over the button again from a move.)
+    const std::string nowhere = "/proc/tessvale-cannot-write.TIF";
+    X().MoveTo(client.At(300, 10));
+    X().Click(ToolButton(client, 2));
+    ASSERT_TRUE(TypeIntoDialog("Save file as", nowhere, true)) << run.Stderr();
+    const auto box = X().WaitForWindow("Error");
+    ASSERT_TRUE(box) << "the failed save is reported";
+    SaveScreen("save-failed");
+    ASSERT_TRUE(X().Focus(box->id));
+    X().PressKey(XK_Return);
+    EXPECT_TRUE(X().WaitForWindowGone(box->id));
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+
+    ASSERT_TRUE(X().Close(window->id));
+    const ExitStatus status = run.Finish();
+    EXPECT_TRUE(status.ExitedWith(0)) << status.Describe() << "\n" << run.Stderr();
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "tests/xwindow/photo_pixels.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/filter_params.h"
+#include "engine/image_buffer.h"
+
+namespace photo {
+
+namespace {
+
+Picture Shown(const ImageBuffer& image)
+{
+    Picture p;
+    p.width = image.width;
+    p.height = image.height;
+    p.rgb.resize(size_t(p.width) * size_t(p.height) * 3);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            uint8_t* out = &p.rgb[(size_t(y) * size_t(p.width) + size_t(x)) * 3];
+            out[0] = uint8_t(image.RedAt(x, y) >> 8);
+            out[1] = uint8_t(image.GreenAt(x, y) >> 8);
+            out[2] = uint8_t(image.BlueAt(x, y) >> 8);
+        }
+    return p;
+}
+
+} // namespace
+
+bool MakeDeepTiff(const std::string& path, int width, int height, Picture& shown)
+{
+    ImageBuffer image;
+    if (!image.Create(width, height))
+        return false;
+    uint32_t noise = 0x2545F491u;
+    uint16_t* planes[3] = {image.red, image.green, image.blue};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool block = ((x / 61) + (y / 47)) % 4 == 0;
+            for (int c = 0; c < 3; ++c) {
+                double v = 0.5 + 0.3 * std::sin(x * 0.013 + 1.7 * c) * std::cos(y * 0.021 - c);
+                if (block)
+                    v = 0.85 - 0.3 * c;
+                noise ^= noise << 13;
+                noise ^= noise >> 17;
+                noise ^= noise << 5;
+                v += (double(noise % 2001) - 1000.0) / 30000.0;
+                v = std::fmin(1.0, std::fmax(0.0, v));
+                planes[c][size_t(y) * size_t(width) + size_t(x)] = uint16_t(v * 65535.0);
+            }
+        }
+    image.RefreshDib();
+    image.kind = 3;
+    if (!image.WriteTiff16(path.c_str()))
+        return false;
+    shown = Shown(image);
+    return true;
+}
+
+bool PreviewAt(const std::string& path, int x, int y, Picture& crop, Picture& sharpened)
+{
+    ImageBuffer original, cropped, result;
+    std::string error;
+    if (!original.Load(path.c_str(), error))
+        return false;
+    cropped.CopyRegion(original, x, y, 150, 150);
+    result.CopyRegion(cropped, 0, 0, 150, 150);
+    if (!result.Sharpen(cropped, FilterParams{}))
+        return false;
+    crop = Shown(cropped);
+    sharpened = Shown(result);
+    return true;
+}
+
+int KindOf(const std::string& path)
+{
+    ImageBuffer image;
+    std::string error;
+    return image.Load(path.c_str(), error) ? image.kind : 0;
+}
+
+bool SameSamples(const std::string& path, const std::string& other)
+{
+    ImageBuffer a, b;
+    std::string error;
+    if (!a.Load(path.c_str(), error) || !b.Load(other.c_str(), error))
+        return false;
+    if (a.width != b.width || a.height != b.height)
+        return false;
+    const size_t n = size_t(a.width) * size_t(a.height) * sizeof(uint16_t);
+    return std::memcmp(a.red, b.red, n) == 0 && std::memcmp(a.green, b.green, n) == 0 &&
+           std::memcmp(a.blue, b.blue, n) == 0;
+}
+
+} // namespace photo
