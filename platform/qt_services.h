@@ -17,5 +17,7 @@ ClipboardImage GetImageFromClipboard(Window* owner, int64_t maxPixels);
 
 void ShowProgress(Window* owner, const std::string& text);
 void CloseProgress();
+// The box ShowProgress made, for the platform's own tests; null while none is up.
+Window* ProgressBoxWindow();
 
 } // namespace QtServices

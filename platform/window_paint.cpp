@@ -235,6 +235,9 @@ void Window::UpdateWindow()
 {
     if (!impl->created)
         return;
+    // Outside every handler, the paint's own scope would hand its drawing to
+    // Qt's next paint as it ends; held open, the push below takes it now.
+    DispatchScope scope;
     std::weak_ptr<int> alive = impl->token;
     impl->DispatchPaint();
     if (alive.expired() || !impl->created)
