@@ -81,7 +81,7 @@ protected:
                     return false;
                 const RgbImage before = X().CaptureWindow(dialog->id);
                 X().PressKey(XK_a, kControl);
-                X().Type("x");
+                X().Type(std::string(1, char('p' + probe))); // a letter the field did not show
                 listening = bool(X().WaitForCapture(dialog->geometry,
                                                     [&](const RgbImage& now) { return !(now == before); },
                                                     std::chrono::milliseconds(1000)));
@@ -162,10 +162,12 @@ TEST_F(RealLoadSaveTest, LoadPreviewAndSaveWithRealInput)
     EXPECT_EQ(photo::KindOf(copyPath), 3) << "a 16-bit TIFF";
     EXPECT_TRUE(photo::SameSamples(copyPath, photoPath)) << "every sample as the photo's";
 
-    // A place that nothing can be written into, not even by root.
-    // (The pointer goes off the button and back: the bar learns that it is
-    // over the button again from a move.)
-    const std::string nowhere = "/proc/tessvale-cannot-write.TIF";
+    // A place that nothing can be written into: a folder that does not
+    // exist. (Not somewhere in /proc: the dialog's completion lists the
+    // folder typed, and on a loaded machine listing /proc keeps the program
+    // busy for longer than the test waits. The pointer goes off the button
+    // and back: the bar learns that it is over the button again from a move.)
+    const std::string nowhere = work.Path("no-such-folder/nowhere.TIF");
     X().MoveTo(client.At(300, 10));
     X().Click(ToolButton(client, 2));
     ASSERT_TRUE(TypeIntoDialog("Save file as", nowhere)) << run.Stderr();
