@@ -17,43 +17,14 @@ int32_t RoundUp(int32_t n, int32_t multiple)
 }
 
 
-// A block of sums as vectors of sixteen, which the compiler keeps in vector
-// registers while the terms are added (one AVX-512 register each, two AVX2
-// ones, or four SSE2 ones).
-typedef uint32_t Lanes __attribute__((vector_size(64)));
-constexpr int32_t kLanes = 16;
+// A block of sums as eight vectors of eight, which the compiler keeps in
+// vector registers while the terms are added (eight AVX2 registers). Wider
+// generic vectors are split into pieces that pass through memory on every
+// term where the processor lacks them, which costs several times the adds.
+typedef uint32_t Lanes __attribute__((vector_size(32)));
+constexpr int32_t kLanes = 8;
+constexpr int32_t kVectors = kBlock / kLanes;
 static_assert(kBlock % kLanes == 0);
-
-struct Block {
-    Lanes lane[kBlock / kLanes];
-};
-
-inline void AddBlock(Block& block, const uint32_t* v)
-{
-    for (int32_t i = 0; i < kBlock / kLanes; ++i) {
-        Lanes lanes;
-        std::memcpy(&lanes, v + kLanes * i, sizeof(lanes));
-        block.lane[i] += lanes;
-    }
-}
-
-inline void SubtractBlock(Block& block, const uint32_t* v)
-{
-    for (int32_t i = 0; i < kBlock / kLanes; ++i) {
-        Lanes lanes;
-        std::memcpy(&lanes, v + kLanes * i, sizeof(lanes));
-        block.lane[i] -= lanes;
-    }
-}
-
-inline void AddScaledBlock(Block& block, const uint32_t* v, uint32_t coefficient)
-{
-    for (int32_t i = 0; i < kBlock / kLanes; ++i) {
-        Lanes lanes;
-        std::memcpy(&lanes, v + kLanes * i, sizeof(lanes));
-        block.lane[i] += coefficient * lanes;
-    }
-}
 
 // The sums of whole blocks of pixels [0, tileWidth), rounded up to blocks:
 // for every kernel row its terms applied to its prefix row.
@@ -64,19 +35,30 @@ void SumBlocks(const BlurPlan& k, const BlurRows::RowInput* inputs, int32_t inpu
     const BlurPlan::Row* rows = k.rows.get();
     const BlurPlan::Term* terms = k.terms.get();
     for (int32_t bx = 0; bx < tileWidth; bx += kBlock) {
-        Block block = {};
+        Lanes block[kVectors] = {};
+        Lanes lanes;
         for (int32_t i = 0; i < inputCount; ++i) {
             const BlurPlan::Row& row = rows[inputs[i].planRow];
             const uint32_t* q = inputs[i].prefix + bx + k.R;
             const BlurPlan::Term* term = terms + row.firstTerm;
             for (const BlurPlan::Term* end = term + row.plusCount; term < end; ++term)
-                AddBlock(block, q + term->offset);
+                for (int32_t j = 0; j < kVectors; ++j) {
+                    std::memcpy(&lanes, q + term->offset + kLanes * j, sizeof(lanes));
+                    block[j] += lanes;
+                }
             for (const BlurPlan::Term* end = term + row.minusCount; term < end; ++term)
-                SubtractBlock(block, q + term->offset);
+                for (int32_t j = 0; j < kVectors; ++j) {
+                    std::memcpy(&lanes, q + term->offset + kLanes * j, sizeof(lanes));
+                    block[j] -= lanes;
+                }
             for (const BlurPlan::Term* end = term + row.otherCount; term < end; ++term)
-                AddScaledBlock(block, q + term->offset, term->coefficient);
+                for (int32_t j = 0; j < kVectors; ++j) {
+                    std::memcpy(&lanes, q + term->offset + kLanes * j, sizeof(lanes));
+                    block[j] += term->coefficient * lanes;
+                }
         }
-        std::memcpy(sums + bx, &block, sizeof(block));
+        for (int32_t j = 0; j < kVectors; ++j)
+            std::memcpy(sums + bx + kLanes * j, &block[j], sizeof(Lanes));
     }
 }
 
