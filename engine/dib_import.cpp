@@ -1,4 +1,5 @@
 #include "engine/image_buffer.h"
+#include "engine/pixel_rows.h"
 
 #include <cstring>
 
@@ -38,14 +39,7 @@ int32_t ImageBuffer::FromDib(const BitmapInfoHeader* block, size_t length)
         // Rows are stored bottom-up: image row y is memory row height - 1 - y.
         const uint8_t* in = pixels + uint64_t(height - 1 - y) * rowBytes;
         const size_t first = size_t(y) * size_t(width);
-        uint16_t* r = red + first;
-        uint16_t* g = green + first;
-        uint16_t* b = blue + first;
-        for (int32_t x = 0; x < width; ++x) {
-            b[x] = uint16_t(in[3 * x + 0] << 8);
-            g[x] = uint16_t(in[3 * x + 1] << 8);
-            r[x] = uint16_t(in[3 * x + 2] << 8);
-        }
+        PixelRowToPlanes(in, width, red + first, green + first, blue + first);
     }
     RefreshDib();
     return 1;

@@ -1,5 +1,6 @@
 #include "engine/image_buffer.h"
 #include "engine/parallel_rows.h"
+#include "engine/pixel_rows.h"
 #include "engine/scratch_buffer.h"
 
 #include <algorithm>
@@ -131,18 +132,21 @@ void ImageBuffer::RefreshDibRows(int32_t firstRow, int32_t endRow)
         return;
     firstRow = std::max(firstRow, 0);
     endRow = std::min(endRow, height);
-    for (int32_t y = firstRow; y < endRow; ++y) {
-        const size_t first = size_t(y) * size_t(width);
-        const uint16_t* r = red + first;
-        const uint16_t* g = green + first;
-        const uint16_t* b = blue + first;
-        uint8_t* out = dibBits + size_t(height - 1 - y) * size_t(stride);
-        for (int32_t x = 0; x < width; ++x) {
-            out[3 * x + 0] = uint8_t(b[x] >> 8);
-            out[3 * x + 1] = uint8_t(g[x] >> 8);
-            out[3 * x + 2] = uint8_t(r[x] >> 8);
-        }
-    }
+    for (int32_t y = firstRow; y < endRow; ++y)
+        RefreshDibPixels(y, 0, width);
+}
+
+void ImageBuffer::RefreshDibPixels(int32_t row, int32_t x0, int32_t x1)
+{
+    if (!valid || row < 0 || row >= height)
+        return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, width);
+    if (x1 <= x0)
+        return;
+    const size_t first = size_t(row) * size_t(width) + size_t(x0);
+    PlanesToPixelRow(red + first, green + first, blue + first, x1 - x0,
+                     dibBits + size_t(height - 1 - row) * size_t(stride) + 3 * size_t(x0));
 }
 
 void ImageBuffer::CopyRegion(const ImageBuffer& source, int32_t x, int32_t y, int32_t w, int32_t h)

@@ -48,6 +48,9 @@ public:
     // Rewrites the display-bitmap pixels of image rows [firstRow, endRow).
     void RefreshDibRows(int32_t firstRow, int32_t endRow);
 
+    // Rewrites the display-bitmap pixels of columns [x0, x1) of one image row.
+    void RefreshDibPixels(int32_t row, int32_t x0, int32_t x1);
+
     // Becomes a w x h image holding the source's region at (x, y); pixels
     // outside the source are black. An empty source, or w or h below 1,
     // leaves this buffer empty. A copy of the whole source keeps its

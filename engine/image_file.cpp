@@ -15,6 +15,7 @@
 #include "engine/jpeg_structure.h"
 #include "engine/library_stream.h"
 #include "engine/parallel_rows.h"
+#include "engine/pixel_rows.h"
 #include "engine/raster_headers.h"
 #include "engine/regular_file.h"
 #include "engine/tiff_reader.h"
@@ -258,11 +259,7 @@ void ImageBuffer::CopyFromBitmap(FIBITMAP* bitmap, int32_t redByte, int32_t gree
             uint16_t* g = green + row;
             uint16_t* b = blue + row;
             if (usualLayout) {
-                for (int32_t j = 0; j < width; ++j) {
-                    b[j] = uint16_t(line[3 * j + 0] << 8);
-                    g[j] = uint16_t(line[3 * j + 1] << 8);
-                    r[j] = uint16_t(line[3 * j + 2] << 8);
-                }
+                PixelRowToPlanes(line, width, r, g, b);
                 std::memcpy(dibBits + size_t(height - 1 - i) * size_t(stride), line, size_t(width) * 3);
             } else {
                 for (int32_t j = 0; j < width; ++j) {

@@ -78,6 +78,8 @@ TEST(FromDibTest, AcceptsAndReadsRowsBottomUp)
         {"width 5, filler in every row", 5, 4, 40, 0},
         {"two colour-table entries before the pixels", 3, 2, 40, 2},
         {"a longer header", 2, 2, 108, 0},
+        {"width 37: whole vectors of pixels and a remainder", 37, 3, 40, 0},
+        {"width 130: many vectors of pixels", 130, 2, 40, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
