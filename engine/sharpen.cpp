@@ -1,12 +1,14 @@
 // ImageBuffer::Sharpen: the edge-weighted, halo-limited, iterative unsharp
 // filter on the intensity of each pixel.
 //
-// Three whole work planes are kept: the source intensity I0, the dilated
+// Two whole work planes are kept: the source intensity I0 and the dilated
 // edge strength D (whose largest value must be known before any pixel is
-// updated) and the new intensity J. The Sobel magnitudes, the blur B and the
-// local extremes H and L are worked out tile row by tile row, right where
-// they are used; every step is the same integer arithmetic as a whole-plane
-// pass, so the result is the same sample for sample.
+// updated). The Sobel magnitudes, the blur B, the local extremes H and L and
+// the new intensity J are worked out tile row by tile row, right where they
+// are used, and a piece of a row gets its colour and display-bitmap pixels as
+// soon as its new intensity is known; every step is the same integer
+// arithmetic as a whole-plane pass, so the result is the same sample for
+// sample.
 
 #include <algorithm>
 #include <atomic>
@@ -136,23 +138,25 @@ private:
 };
 
 // One worker's scratch for the update: the blur and the extremes of one tile
-// row and the rows that the update works in.
+// row and the rows that the update and the colour work in.
 struct FinalPassScratch {
     bool Prepare(const BlurPlan& plan, const DiskShape& high, const DiskShape& low, int32_t width, int32_t height)
     {
         const int32_t tile = std::min(width, kTileColumns);
         return blur.Prepare(plan, tile) && highs.Prepare(high, true, width, height, tile) &&
                lows.Prepare(low, false, width, height, tile) && blurRow.Reset(size_t(tile)) &&
-               highRow.Reset(size_t(tile)) && lowRow.Reset(size_t(tile)) && gainRow.Reset(size_t(tile)) &&
-               firstRow.Reset(size_t(tile)) && secondRow.Reset(size_t(tile));
+               highRow.Reset(size_t(tile)) && lowRow.Reset(size_t(tile)) && newRow.Reset(size_t(tile)) &&
+               gainRow.Reset(size_t(tile)) && firstRow.Reset(size_t(tile)) && secondRow.Reset(size_t(tile)) &&
+               inverseRow.Reset(size_t(tile));
     }
 
     BlurRows blur;
     DiskRows highs;
     DiskRows lows;
-    ScratchBuffer<uint16_t> blurRow, highRow, lowRow;
+    ScratchBuffer<uint16_t> blurRow, highRow, lowRow, newRow;
     ScratchBuffer<double> gainRow;
     ScratchBuffer<int32_t> firstRow, secondRow;
+    ScratchBuffer<float> inverseRow;
 };
 
 // TruncateSaturated without branches, for whole rows at a time.
@@ -225,15 +229,36 @@ bool StepRow(const double* gain, const uint16_t* blur, const uint16_t* high, con
     return PullUpRow(first, second, low, count, value);
 }
 
-// out[i] = min(65535, sample[i] * after[i] / divisor[i]). The product is
-// below 2^31, and the quotient of integers below 2^53, rounded to double and
-// truncated, is exactly the integer quotient.
-inline void ScaledRow(const uint16_t* __restrict sample, const uint16_t* __restrict after,
-                      const double* __restrict divisor, int32_t count, int32_t* __restrict out)
+// inverse[i] = 1 / before[i] (1 where it is 0), rounded to single precision.
+// The divisor is picked without a comparison: the compiler would move a
+// division whose divisor it compares into a branch of its own.
+inline void InverseRow(const uint16_t* __restrict before, int32_t count, float* __restrict inverse)
+{
+    for (int32_t i = 0; i < count; ++i)
+        inverse[i] = 1.0f / float(int32_t(before[i]) | int32_t(before[i] == 0));
+}
+
+// scaled[i] = min(65535, sample[i] * after[i] / before[i]), the integer
+// quotient (any value where the old intensity is 0).
+//
+// The numerator n is below 2^31 and the divisor d below 2^15. The single
+// precision estimate n * (1 / d) lies within 3 * 2^-24 of n / d relatively,
+// less than 0.02 for every quotient below 65537, so its integer part is the
+// quotient or one off it, and the remainder n - q * d (below 2^31) tells which.
+// A larger estimate means a quotient of at least 65535. The answer is the
+// exact quotient however the estimate was rounded.
+inline void ScaledRow(const uint16_t* __restrict sample, const uint16_t* __restrict before,
+                      const uint16_t* __restrict after, const float* __restrict inverse, int32_t count,
+                      int32_t* __restrict scaled)
 {
     for (int32_t i = 0; i < count; ++i) {
-        const double quotient = double(int32_t(uint32_t(sample[i]) * uint32_t(after[i]))) / divisor[i];
-        out[i] = int32_t(quotient < 65535.0 ? quotient : 65535.0);
+        const int32_t d = std::max(int32_t(before[i]), 1);
+        const int32_t n = int32_t(uint32_t(sample[i]) * uint32_t(after[i]));
+        const float estimate = float(n) * inverse[i];
+        int32_t q = int32_t(estimate < 65536.0f ? estimate : 65536.0f);
+        const int32_t rest = n - q * d;
+        q = rest < 0 ? q - 1 : rest >= d ? q + 1 : q;
+        scaled[i] = q < 65535 ? q : 65535;
     }
 }
 
@@ -241,28 +266,31 @@ inline void ScaledRow(const uint16_t* __restrict sample, const uint16_t* __restr
 inline void ChannelRow(const int32_t* __restrict scaled, const uint16_t* __restrict before,
                        const uint16_t* __restrict after, int32_t count, uint16_t* __restrict out)
 {
-    for (int32_t i = 0; i < count; ++i)
-        out[i] = uint16_t(before[i] > 0 ? scaled[i] : int32_t(after[i] / 2));
+    for (int32_t i = 0; i < count; ++i) {
+        // Both values are read for every pixel, so that the choice is a blend.
+        const int32_t quotient = scaled[i];
+        const int32_t half = after[i] / 2;
+        out[i] = uint16_t(before[i] > 0 ? quotient : half);
+    }
 }
 
 // The colour of a piece of a row: each channel scaled by new over old intensity; a
 // pixel of intensity 0 becomes half its new intensity in every channel, as
-// the filter has always done. `divisor` and `scaled` are scratch rows.
+// the filter has always done. `inverse` and `scaled` are scratch rows.
 TESSVALE_VECTOR_CLONES
 void ColourRow(const uint16_t* before, const uint16_t* after, const uint16_t* r, const uint16_t* g,
-               const uint16_t* b, int32_t count, uint16_t* outR, uint16_t* outG, uint16_t* outB, double* divisor,
+               const uint16_t* b, int32_t count, uint16_t* outR, uint16_t* outG, uint16_t* outB, float* inverse,
                int32_t* scaled)
 {
-    for (int32_t i = 0; i < count; ++i)
-        divisor[i] = double(before[i] > 0 ? int32_t(before[i]) : 1);
+    InverseRow(before, count, inverse);
     // Each channel is read whole before it is written, so this works also
     // when the destination is the source itself.
-    const uint16_t* in[3] = {r, g, b};
-    uint16_t* out[3] = {outR, outG, outB};
-    for (int c = 0; c < 3; ++c) {
-        ScaledRow(in[c], after, divisor, count, scaled);
-        ChannelRow(scaled, before, after, count, out[c]);
-    }
+    ScaledRow(r, before, after, inverse, count, scaled);
+    ChannelRow(scaled, before, after, count, outR);
+    ScaledRow(g, before, after, inverse, count, scaled);
+    ChannelRow(scaled, before, after, count, outG);
+    ScaledRow(b, before, after, inverse, count, scaled);
+    ChannelRow(scaled, before, after, count, outB);
 }
 
 // gain[i] = intensity * weight[edge[i]], or the intensity alone without weights.
@@ -279,11 +307,18 @@ void GainRow(const uint16_t* __restrict edge, const float* __restrict weights, d
         gain[i] = intensity * double(weights[edge[i]]);
 }
 
+// Asks for a piece of a plane row to be brought into the cache. The update
+// reads the planes in pieces one tile wide, each too short for the processor
+// to see a stream in it; asking one row ahead hides the wait.
+inline void PrefetchPiece(const uint16_t* piece, int32_t count)
+{
+    constexpr int32_t kSamplesPerLine = 32; // 64-byte cache lines
+    for (int32_t i = 0; i < count; i += kSamplesPerLine)
+        __builtin_prefetch(piece + i);
+}
+
 // Blur terms of a pixel that cost about as much as one plain pass over it.
 constexpr int64_t kTermsPerPlainPass = 8;
-
-// The colour works through rows in pieces of this many pixels.
-constexpr int32_t kColourChunk = 4096;
 
 // Iterations run over whole tile rows at first; a pixel still changing after
 // these goes on alone, where fixed points and alternations end it early.
@@ -373,10 +408,14 @@ bool BuildEdgeWeights(float edge, int32_t maxE, const uint16_t* D, size_t count,
 }
 
 // Step 4: the new intensity J of every pixel, with the blur B and the local
-// extremes H and L of the source intensity worked out tile row by tile row.
-bool UpdateIntensities(const uint16_t* I0, const uint16_t* D, const TileGrid& grid, const BlurPlan& plan,
-                       const DiskShape& highShape, const DiskShape& lowShape, const IntensityUpdate& update,
-                       uint16_t* J)
+// extremes H and L of the source intensity worked out tile row by tile row,
+// and step 5 at once on each piece of a row: the colour, each channel scaled
+// by J / I0, and the display-bitmap pixels. The update reads nothing but I0
+// and D, so the target may be the source itself. Every piece of scratch is
+// had before the first pixel is written: a failure leaves the target as it was.
+bool UpdatePixels(const ImageBuffer& source, const uint16_t* I0, const uint16_t* D, const TileGrid& grid,
+                  const BlurPlan& plan, const DiskShape& highShape, const DiskShape& lowShape,
+                  const IntensityUpdate& update, ImageBuffer& target)
 {
     const int32_t w = grid.columns;
     std::unique_ptr<FinalPassScratch[]> scratch(new (std::nothrow) FinalPassScratch[size_t(grid.workers)]);
@@ -391,18 +430,24 @@ bool UpdateIntensities(const uint16_t* I0, const uint16_t* D, const TileGrid& gr
         uint16_t* blurRow = s.blurRow.get();
         uint16_t* highRow = s.highRow.get();
         uint16_t* lowRow = s.lowRow.get();
+        uint16_t* newRow = s.newRow.get();
         double* gainRow = s.gainRow.get();
         s.blur.BeginTile(I0, x0, x1, first);
         s.highs.BeginTile(intensityRows, x0, x1, first);
         s.lows.BeginTile(intensityRows, x0, x1, first);
-        const int32_t n = x1 - x0;
         const int32_t iterations = update.Iterations();
+        const int32_t n = x1 - x0;
         for (int32_t y = first; y < end; ++y) {
+            if (y + 1 < end) {
+                const size_t next = size_t(y + 1) * size_t(w) + size_t(x0);
+                const uint16_t* planes[] = {D, source.red, source.green, source.blue};
+                for (const uint16_t* plane : planes)
+                    PrefetchPiece(plane + next, n);
+            }
             s.blur.Row(y, blurRow);
             s.highs.Row(y, highRow);
             s.lows.Row(y, lowRow);
             const size_t k0 = size_t(y) * size_t(w) + size_t(x0);
-            uint16_t* newRow = J + k0;
             std::copy(I0 + k0, I0 + k0 + n, newRow);
             GainRow(D + k0, update.EdgeWeights(), update.Intensity(), n, gainRow);
             bool moving = true;
@@ -415,6 +460,9 @@ bool UpdateIntensities(const uint16_t* I0, const uint16_t* D, const TileGrid& gr
                     newRow[i] = uint16_t(update.Run(newRow[i], iterations - done, gainRow[i], blurRow[i],
                                                     highRow[i], lowRow[i]));
             }
+            ColourRow(I0 + k0, newRow, source.red + k0, source.green + k0, source.blue + k0, n, target.red + k0,
+                      target.green + k0, target.blue + k0, s.inverseRow.get(), s.firstRow.get());
+            target.RefreshDibPixels(y, x0, x1);
         }
         return true;
     });
@@ -444,8 +492,8 @@ bool ImageBuffer::Sharpen(const ImageBuffer& source, const FilterParams& params)
     const int32_t w = width;
     const int32_t h = height;
     const size_t count = size_t(w) * size_t(h);
-    ScratchBuffer<uint16_t> intensity(count), dilated(count), updated(count);
-    if (!intensity || !dilated || !updated)
+    ScratchBuffer<uint16_t> intensity(count), dilated(count);
+    if (!intensity || !dilated)
         return false;
     const TileGrid grid(h, w);
 
@@ -467,30 +515,5 @@ bool ImageBuffer::Sharpen(const ImageBuffer& source, const FilterParams& params)
     const DiskMinFilter lowShape(extremesRadius);
     const IntensityUpdate update(params, edgeWeights.get());
     const TileGrid updateGrid(h, w, UpdateCost(plan));
-    if (!UpdateIntensities(intensity.get(), dilated.get(), updateGrid, plan, highShape, lowShape, update,
-                           updated.get()))
-        return false;
-
-    // Step 5, the colour and the display bitmap, row by row. Its scratch is
-    // had before the first pixel of this image is written, so that a failure
-    // leaves the image unchanged.
-    const int32_t chunk = std::min(w, kColourChunk);
-    ScratchBuffer<double> divisorRows(size_t(grid.workers) * size_t(chunk));
-    ScratchBuffer<int32_t> scaledRows(size_t(grid.workers) * size_t(chunk));
-    if (!divisorRows || !scaledRows)
-        return false;
-    const uint16_t* I0 = intensity.get();
-    const uint16_t* J = updated.get();
-    ParallelTasks(h, grid.workers, [&](int32_t worker, int32_t y) {
-        double* divisorRow = divisorRows.get() + size_t(worker) * size_t(chunk);
-        int32_t* scaledRow = scaledRows.get() + size_t(worker) * size_t(chunk);
-        for (int32_t x0 = 0; x0 < w; x0 += chunk) {
-            const size_t k0 = size_t(y) * size_t(w) + size_t(x0);
-            ColourRow(I0 + k0, J + k0, source.red + k0, source.green + k0, source.blue + k0, std::min(chunk, w - x0),
-                      red + k0, green + k0, blue + k0, divisorRow, scaledRow);
-        }
-        RefreshDibRows(y, y + 1);
-        return true;
-    });
-    return true;
+    return UpdatePixels(source, intensity.get(), dilated.get(), updateGrid, plan, highShape, lowShape, update, *this);
 }

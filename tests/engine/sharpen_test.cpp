@@ -449,6 +449,24 @@ TEST(SharpenOracleTest, StrongEdgesAndNoise)
     ExpectSameAsReference(stripes, Params(2.0f));
 }
 
+TEST(SharpenOracleTest, ColourQuotientsThatAreWholeOrPastTheRange)
+{
+    // Without an iteration every new intensity equals the old one, so each
+    // channel's quotient is a whole number: the case where a rounded estimate
+    // of it falls just short. Strong gains on saturated colours push
+    // quotients past 65535. Both images are wider than one column tile.
+    ImageBuffer noise, saturated;
+    FillNoise(noise, 600, 120, 21);
+    FillImage(saturated, 600, 40, [](int32_t x, int32_t y, int c) {
+        return uint16_t(c == 0 ? 65535 - (x * 7 + y) % 300 : (x * 13 + y * 7 + c) % 64);
+    });
+    for (const ImageBuffer* source : {&noise, &saturated}) {
+        ExpectSameAsReference(*source, Params(2.0f, 2.0f, 0.8f, 0.8f, 0));
+        ExpectSameAsReference(*source, Params(2.0f, 8.0f, 0.0f, 0.0f, 2));
+        ExpectSameAsReference(*source, Params(1.0f, -3.0f, 0.0f, 0.0f, 1));
+    }
+}
+
 TEST(SharpenOracleTest, ImagesSplitOverSeveralStrips)
 {
     // Enough pixels for several workers: strips shorter than the kernel, and
