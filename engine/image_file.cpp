@@ -313,7 +313,7 @@ bool ImageBuffer::SaveThroughLibrary(int descriptor, int32_t quality, std::strin
                                            JpegFlagForQuality(quality))
                   : FreeImage_SaveToHandle(FIF_TIFF, bitmap.get(), stream.Io(), stream.Handle(), 0);
     struct stat info {};
-    if (stream.Error()) {
+    if (!stream.Flush()) {
         reason = SystemErrorText(stream.Error());
         return false;
     }

@@ -1,5 +1,6 @@
 #include "engine/library_stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -12,8 +13,23 @@ LibraryStream::LibraryStream(int descriptor)
 {
 }
 
+LibraryStream::~LibraryStream()
+{
+    Flush();
+}
+
+bool LibraryStream::Flush()
+{
+    if (pendingLength > 0) {
+        WriteThrough(writeBlock.get(), pendingLength, pendingStart);
+        pendingLength = 0;
+    }
+    return error == 0;
+}
+
 size_t LibraryStream::ReadBytes(uint8_t* out, size_t n)
 {
+    Flush(); // the bytes read may be among those collected
     size_t done = 0;
     while (done < n) {
         // From the block in memory when it holds the position.
@@ -63,23 +79,57 @@ unsigned DLL_CALLCONV LibraryStream::Read(void* buffer, unsigned size, unsigned 
 unsigned DLL_CALLCONV LibraryStream::Write(void* buffer, unsigned size, unsigned count, fi_handle handle)
 {
     LibraryStream& s = *static_cast<LibraryStream*>(handle);
-    const char* bytes = static_cast<const char*>(buffer);
-    const size_t total = size_t(size) * count;
+    if (size == 0 || count == 0)
+        return 0;
+    s.WriteBytes(static_cast<const uint8_t*>(buffer), size_t(size) * count);
+    // A failure shows in Error, and in Flush once the bytes would have gone out.
+    return s.error ? 0 : count;
+}
+
+void LibraryStream::WriteBytes(const uint8_t* bytes, size_t n)
+{
+    blockLength = 0; // what was read may be overwritten
+    if (pendingLength > 0 && position != pendingStart + int64_t(pendingLength))
+        Flush(); // not where the collected bytes end
+    if (!writeBlock)
+        writeBlock.reset(new (std::nothrow) uint8_t[kWriteBlockSize]);
+    if (!writeBlock || (pendingLength == 0 && n >= kWriteBlockSize)) {
+        // Without a block, or a write as large as one: straight to the file.
+        WriteThrough(bytes, n, position);
+        position += int64_t(n);
+        return;
+    }
+    if (pendingLength == 0)
+        pendingStart = position;
+    while (n > 0) {
+        const size_t take = std::min(n, kWriteBlockSize - pendingLength);
+        std::memcpy(writeBlock.get() + pendingLength, bytes, take);
+        pendingLength += take;
+        position += int64_t(take);
+        bytes += take;
+        n -= take;
+        if (pendingLength == kWriteBlockSize) {
+            Flush();
+            pendingStart = position;
+        }
+    }
+}
+
+void LibraryStream::WriteThrough(const uint8_t* bytes, size_t n, int64_t at)
+{
+    if (error)
+        return; // the file is already incomplete
     size_t done = 0;
-    s.blockLength = 0; // what was read may be overwritten
-    while (done < total) {
-        const ssize_t written = pwrite(s.descriptor, bytes + done, total - done, off_t(s.position));
+    while (done < n) {
+        const ssize_t written = pwrite(descriptor, bytes + done, n - done, off_t(at + int64_t(done)));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            if (!s.error)
-                s.error = written < 0 ? errno : EIO;
-            break;
+            error = written < 0 ? errno : EIO;
+            return;
         }
         done += size_t(written);
-        s.position += written;
     }
-    return size == 0 ? 0 : unsigned(done / size);
 }
 
 int DLL_CALLCONV LibraryStream::Seek(fi_handle handle, long offset, int origin)
@@ -90,6 +140,7 @@ int DLL_CALLCONV LibraryStream::Seek(fi_handle handle, long offset, int origin)
     case SEEK_SET: base = 0; break;
     case SEEK_CUR: base = s.position; break;
     case SEEK_END: {
+        s.Flush(); // the file's end may lie among the collected bytes
         struct stat info {};
         if (fstat(s.descriptor, &info) != 0)
             return -1;
