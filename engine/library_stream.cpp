@@ -9,7 +9,8 @@
 #include <unistd.h>
 
 LibraryStream::LibraryStream(int descriptor)
-    : io{Read, Write, Seek, Tell}, descriptor(descriptor), block(new (std::nothrow) uint8_t[kBlockSize])
+    : io{Read, Write, Seek, Tell}, descriptor(descriptor), block(new (std::nothrow) uint8_t[kBlockSize]),
+      writeBack(descriptor)
 {
 }
 
@@ -130,6 +131,7 @@ void LibraryStream::WriteThrough(const uint8_t* bytes, size_t n, int64_t at)
         }
         done += size_t(written);
     }
+    writeBack.WrittenUpTo(at + int64_t(n));
 }
 
 int DLL_CALLCONV LibraryStream::Seek(fi_handle handle, long offset, int origin)

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/early_write_back.h"
+
 // The image library reads and writes files only through this stream, on a
 // descriptor that the program holds: what it decodes is the file that the
 // header readers checked, and what it writes goes into the temporary that
@@ -14,8 +16,9 @@
 // hands over (a few kilobytes at a time) into a block, which goes to the
 // file when it is full, before a read, a write elsewhere or a look at the
 // file's end, and on Flush: a few large writes cost less, to make and to
-// flush to disk, than thousands of small ones. The first failed call keeps
-// its error number.
+// flush to disk, than thousands of small ones. What is written goes on to
+// the disk while the writing goes on (EarlyWriteBack). The first failed call
+// keeps its error number.
 class LibraryStream {
 public:
     explicit LibraryStream(int descriptor);
@@ -59,4 +62,5 @@ private:
     std::unique_ptr<uint8_t[]> writeBlock; // had at the first write
     int64_t pendingStart = 0;              // where the collected bytes go
     size_t pendingLength = 0;
+    EarlyWriteBack writeBack;
 };

@@ -206,6 +206,7 @@ ReplaceFile::ReplaceFile(const std::string& path) : target(path)
         return;
     }
     tempPath = FolderOf(target) + "/" + tempName;
+    writeBack = EarlyWriteBack(descriptor);
 }
 
 ReplaceFile::~ReplaceFile()
@@ -250,7 +251,9 @@ bool ReplaceFile::Write(const void* data, size_t n)
         }
         bytes += written;
         n -= size_t(written);
+        appended += written;
     }
+    writeBack.WrittenUpTo(appended);
     return true;
 }
 

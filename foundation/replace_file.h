@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "foundation/early_write_back.h"
 
 // Replaces a user's file only whole. A writer puts the new content into a
 // temporary file next to the target (same folder, so the final rename stays on
@@ -45,8 +48,9 @@ public:
     // nothing has failed.
     const std::string& Reason() const { return reason; }
 
-    // Appends n bytes to the temporary through its descriptor; false, with
-    // Reason set, when they could not all be written.
+    // Appends n bytes to the temporary through its descriptor, handing them
+    // to the disk already as the file grows; false, with Reason set, when
+    // they could not all be written.
     bool Write(const void* data, size_t n);
 
     // Flushes the temporary to disk and renames it over the target.
@@ -66,4 +70,6 @@ private:
     int folder = -1;
     int descriptor = -1;
     int cleanupSlot = -1; // where an interrupt finds the temporary
+    int64_t appended = 0; // bytes that Write put into the temporary
+    EarlyWriteBack writeBack{-1};
 };
