@@ -1,13 +1,15 @@
 #include "engine/image_buffer.h"
-#include "engine/parallel_rows.h"
-#include "engine/pixel_rows.h"
-#include "engine/scratch_buffer.h"
 
+#include <FreeImage.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include "engine/parallel_rows.h"
+#include "engine/pixel_rows.h"
+#include "engine/scratch_buffer.h"
 
 ImageBuffer::~ImageBuffer()
 {
@@ -21,9 +23,13 @@ void ImageBuffer::Reset()
     std::free(red);
     std::free(green);
     std::free(blue);
-    std::free(dibBits);
+    if (displayOwner)
+        FreeImage_Unload(displayOwner);
+    else
+        std::free(dibBits);
     red = green = blue = nullptr;
     dibBits = nullptr;
+    displayOwner = nullptr;
 }
 
 namespace {
@@ -52,7 +58,7 @@ void* ZeroedBlock(size_t count, size_t size)
 
 } // namespace
 
-bool ImageBuffer::Allocate(int32_t w, int32_t h, int32_t pelsPerMeter)
+bool ImageBuffer::Allocate(int32_t w, int32_t h, int32_t pelsPerMeter, const HandedOver& handedOver)
 {
     Reset();
     if (w <= 0 || h <= 0 || int64_t(w) * h > kMaxPixels)
@@ -60,15 +66,29 @@ bool ImageBuffer::Allocate(int32_t w, int32_t h, int32_t pelsPerMeter)
 
     const size_t samples = size_t(w) * size_t(h);
     const int32_t rowBytes = StrideFor(w);
-    red = static_cast<uint16_t*>(ZeroedBlock(samples, sizeof(uint16_t)));
-    green = static_cast<uint16_t*>(ZeroedBlock(samples, sizeof(uint16_t)));
-    blue = static_cast<uint16_t*>(ZeroedBlock(samples, sizeof(uint16_t)));
+    const auto plane = [&](uint16_t* given) {
+        return given ? given : static_cast<uint16_t*>(ZeroedBlock(samples, sizeof(uint16_t)));
+    };
+    red = plane(handedOver.red);
+    green = plane(handedOver.green);
+    blue = plane(handedOver.blue);
     // Zeroed so that the filler bytes at the end of each row are defined.
-    dibBits = static_cast<uint8_t*>(ZeroedBlock(size_t(rowBytes) * size_t(h), 1));
+    dibBits = handedOver.display ? FreeImage_GetBits(handedOver.display)
+                                 : static_cast<uint8_t*>(ZeroedBlock(size_t(rowBytes) * size_t(h), 1));
     if (!red || !green || !blue || !dibBits) {
+        // What was handed over stays the caller's.
+        if (red == handedOver.red)
+            red = nullptr;
+        if (green == handedOver.green)
+            green = nullptr;
+        if (blue == handedOver.blue)
+            blue = nullptr;
+        if (handedOver.display)
+            dibBits = nullptr;
         Reset();
         return false;
     }
+    displayOwner = handedOver.display;
 
     width = w;
     height = h;

@@ -141,12 +141,27 @@ private:
     // Frees planes and display bitmap; valid becomes 0.
     void Reset();
 
-    // Allocates planes and display bitmap for w x h and fills the header.
-    // On failure the buffer stays empty and the answer is false.
-    bool Allocate(int32_t w, int32_t h, int32_t pelsPerMeter);
+    // Blocks that a load made elsewhere and hands over instead of copying
+    // them: planes of w x h samples from the C allocator (the program's own
+    // TIFF reader's), and a library bitmap whose pixel rows are laid out as
+    // the display bitmap's.
+    struct HandedOver {
+        uint16_t* red = nullptr;
+        uint16_t* green = nullptr;
+        uint16_t* blue = nullptr;
+        FIBITMAP* display = nullptr;
+    };
 
-    // Fills planes and display bitmap from a 24-bit library bitmap of this
-    // size whose channels lie at the given byte indices.
+    // Allocates the planes and the display bitmap for w x h that were not
+    // handed over, and fills the header. On success the buffer owns what was
+    // handed over; on failure the buffer stays empty, the caller keeps it and
+    // the answer is false.
+    bool Allocate(int32_t w, int32_t h, int32_t pelsPerMeter, const HandedOver& handedOver);
+    bool Allocate(int32_t w, int32_t h, int32_t pelsPerMeter) { return Allocate(w, h, pelsPerMeter, HandedOver{}); }
+
+    // Fills the planes, and the display bitmap unless it is the library
+    // bitmap's own pixels, from a 24-bit library bitmap of this size whose
+    // channels lie at the given byte indices.
     void CopyFromBitmap(FIBITMAP* bitmap, int32_t redByte, int32_t greenByte, int32_t blueByte);
 
     // Fills the buffer from the program's own TIFF reader; false, with the
@@ -157,6 +172,11 @@ private:
     void LoadThroughLibrary(int32_t format, LibraryStream& stream);
 
     bool SaveThroughLibrary(int descriptor, int32_t quality, std::string& reason) const;
+
+    // The library bitmap whose pixels are the display bitmap (after a load
+    // through the library), freed with it; null when dibBits is a block of
+    // its own.
+    FIBITMAP* displayOwner = nullptr;
 };
 
 // Byte index of a channel inside a pixel, from its mask; -1 for a mask that

@@ -47,6 +47,8 @@ public:
     LibraryBitmap(const LibraryBitmap&) = delete;
     LibraryBitmap& operator=(const LibraryBitmap&) = delete;
     FIBITMAP* get() const { return bitmap; }
+    // Someone else frees it from now on.
+    void Release() { bitmap = nullptr; }
 
 private:
     FIBITMAP* bitmap;
@@ -239,8 +241,17 @@ void ImageBuffer::LoadThroughLibrary(int32_t format, LibraryStream& stream)
     const int32_t redByte = MaskToByteOffset(FreeImage_GetRedMask(bmp), 24);
     const int32_t greenByte = MaskToByteOffset(FreeImage_GetGreenMask(bmp), 24);
     const int32_t blueByte = MaskToByteOffset(FreeImage_GetBlueMask(bmp), 24);
-    if (redByte < 0 || greenByte < 0 || blueByte < 0 || w * h > kMaxPixels || !Allocate(int32_t(w), int32_t(h), 100000))
+    if (redByte < 0 || greenByte < 0 || blueByte < 0 || w * h > kMaxPixels)
         return;
+    // In the library's usual layout its pixel rows are the display bitmap,
+    // row for row: the buffer keeps them instead of a copy.
+    HandedOver handedOver;
+    if (redByte == 2 && greenByte == 1 && blueByte == 0 && FreeImage_GetPitch(bmp) == unsigned(StrideFor(int32_t(w))))
+        handedOver.display = bmp;
+    if (!Allocate(int32_t(w), int32_t(h), 100000, handedOver))
+        return;
+    if (handedOver.display)
+        bitmap.Release();
     CopyFromBitmap(bmp, redByte, greenByte, blueByte);
     if (format == FIF_JPEG)
         KeepJpegMetadata(bmp, metadata);
@@ -248,17 +259,20 @@ void ImageBuffer::LoadThroughLibrary(int32_t format, LibraryStream& stream)
 
 void ImageBuffer::CopyFromBitmap(FIBITMAP* bitmap, int32_t redByte, int32_t greenByte, int32_t blueByte)
 {
-    // In the library's usual layout the display bitmap is the library's own
-    // pixel bytes, row for row; only the planes need a pass per sample.
     const bool usualLayout = redByte == 2 && greenByte == 1 && blueByte == 0;
+    const bool ownPixels = displayOwner == bitmap;
     ParallelRows(height, width, [&](int32_t firstRow, int32_t endRow) -> bool {
         for (int32_t i = firstRow; i < endRow; ++i) {
-            const BYTE* line = FreeImage_GetScanLine(bitmap, height - 1 - i);
+            BYTE* line = FreeImage_GetScanLine(bitmap, height - 1 - i);
             const size_t row = size_t(i) * size_t(width);
             uint16_t* r = red + row;
             uint16_t* g = green + row;
             uint16_t* b = blue + row;
-            if (usualLayout) {
+            if (ownPixels) {
+                PixelRowToPlanes(line, width, r, g, b);
+                // The display bitmap's filler bytes are zero, whatever the library left there.
+                std::memset(line + 3 * size_t(width), 0, size_t(stride) - 3 * size_t(width));
+            } else if (usualLayout) {
                 PixelRowToPlanes(line, width, r, g, b);
                 std::memcpy(dibBits + size_t(height - 1 - i) * size_t(stride), line, size_t(width) * 3);
             } else {
@@ -278,12 +292,14 @@ void ImageBuffer::CopyFromBitmap(FIBITMAP* bitmap, int32_t redByte, int32_t gree
 bool ImageBuffer::LoadOwnTiff(const char* path, const RegularFile& file)
 {
     QRMtiffreader reader(path, file.Descriptor());
-    if (!reader.loaded || !Allocate(reader.width, reader.height, 100000))
+    // The reader's planes become the buffer's, without a copy.
+    HandedOver planes;
+    planes.red = reader.red;
+    planes.green = reader.green;
+    planes.blue = reader.blue;
+    if (!reader.loaded || !Allocate(reader.width, reader.height, 100000, planes))
         return false;
-    const size_t bytes = size_t(width) * size_t(height) * sizeof(uint16_t);
-    std::memcpy(red, reader.red, bytes);
-    std::memcpy(green, reader.green, bytes);
-    std::memcpy(blue, reader.blue, bytes);
+    reader.red = reader.green = reader.blue = nullptr;
     kind = reader.bitsPerSample == 16 ? 3 : 2;
     RefreshDib();
     return true;
