@@ -102,6 +102,47 @@ TEST_F(ImageFileTest, LosslessFileLoadsWithRightChannelsAndRowOrder)
     }
 }
 
+TEST_F(ImageFileTest, DisplayRowsOfALoadedPictureHoldItsPixelsAndZeroFiller)
+{
+    // The library's own pixel rows become the display bitmap: every width
+    // leaves 0 to 3 filler bytes at the end of a row.
+    for (const unsigned width : {4u, 5u, 6u, 7u, 37u}) {
+        SCOPED_TRACE(testing::Message() << "width " << width);
+        const unsigned height = 3;
+        FIBITMAP* bitmap = FreeImage_Allocate(int(width), int(height), 24, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
+                                              FI_RGBA_BLUE_MASK);
+        ASSERT_NE(bitmap, nullptr);
+        auto colour = [](unsigned x, unsigned row, unsigned channel) { return uint8_t(x * 7 + row * 50 + channel * 90 + 1); };
+        for (unsigned row = 0; row < height; ++row)
+            for (unsigned x = 0; x < width; ++x) {
+                RGBQUAD quad{};
+                quad.rgbRed = colour(x, row, 0);
+                quad.rgbGreen = colour(x, row, 1);
+                quad.rgbBlue = colour(x, row, 2);
+                FreeImage_SetPixelColor(bitmap, x, height - 1 - row, &quad);
+            }
+        const std::string path = dir.Path("odd.png");
+        ASSERT_TRUE(SaveBitmap(bitmap, FIF_PNG, path));
+        ImageBuffer image;
+        std::string error;
+        ASSERT_EQ(image.Load(path.c_str(), error), 1);
+        ASSERT_EQ(image.stride, ImageBuffer::StrideFor(int32_t(width)));
+        for (unsigned row = 0; row < height; ++row) {
+            const uint8_t* shown = image.dibBits + size_t(height - 1 - row) * size_t(image.stride);
+            for (unsigned x = 0; x < width; ++x) {
+                SCOPED_TRACE(testing::Message() << "pixel " << x << "," << row);
+                EXPECT_EQ(image.RedAt(int32_t(x), int32_t(row)), colour(x, row, 0) * 256);
+                EXPECT_EQ(image.BlueAt(int32_t(x), int32_t(row)), colour(x, row, 2) * 256);
+                EXPECT_EQ(shown[3 * x + 0], colour(x, row, 2));
+                EXPECT_EQ(shown[3 * x + 1], colour(x, row, 1));
+                EXPECT_EQ(shown[3 * x + 2], colour(x, row, 0));
+            }
+            for (size_t i = 3 * size_t(width); i < size_t(image.stride); ++i)
+                EXPECT_EQ(shown[i], 0) << "filler byte " << i << " of row " << row;
+        }
+    }
+}
+
 TEST_F(ImageFileTest, KindFollowsTheFormat)
 {
     const std::string tiff = dir.Path("k.tif"), png = dir.Path("k.png"), jpeg = dir.Path("k.jpg");
