@@ -1,14 +1,14 @@
 // ImageBuffer::Sharpen: the edge-weighted, halo-limited, iterative unsharp
 // filter on the intensity of each pixel.
 //
-// Two whole work planes are kept: the source intensity I0 and the dilated
-// edge strength D (whose largest value must be known before any pixel is
-// updated). The Sobel magnitudes, the blur B, the local extremes H and L and
-// the new intensity J are worked out tile row by tile row, right where they
-// are used, and a piece of a row gets its colour and display-bitmap pixels as
-// soon as its new intensity is known; every step is the same integer
-// arithmetic as a whole-plane pass, so the result is the same sample for
-// sample.
+// One whole work plane is kept: the source intensity I0. The largest edge
+// strength, which the edge weights need before any pixel is updated, comes
+// from a pass of its own. The Sobel magnitudes and the dilated edge strength
+// D, the blur B, the local extremes H and L and the new intensity J are
+// worked out tile row by tile row, right where they are used, and a piece of
+// a row gets its colour and display-bitmap pixels as soon as its new
+// intensity is known; every step is the same integer arithmetic as a
+// whole-plane pass, so the result is the same sample for sample.
 
 #include <algorithm>
 #include <atomic>
@@ -137,23 +137,27 @@ private:
     int32_t height;
 };
 
-// One worker's scratch for the update: the blur and the extremes of one tile
-// row and the rows that the update and the colour work in.
+// One worker's scratch for the update: the edge strength, the blur and the
+// extremes of one tile row and the rows that the update and the colour work
+// in. Without edge weighting the edge strength is not needed.
 struct FinalPassScratch {
-    bool Prepare(const BlurPlan& plan, const DiskShape& high, const DiskShape& low, int32_t width, int32_t height)
+    bool Prepare(const BlurPlan& plan, const DiskShape* dilation, const DiskShape& high, const DiskShape& low,
+                 int32_t width, int32_t height)
     {
         const int32_t tile = std::min(width, kTileColumns);
-        return blur.Prepare(plan, tile) && highs.Prepare(high, true, width, height, tile) &&
+        return (!dilation || (edges.Prepare(*dilation, true, width, height, tile) && edgeRow.Reset(size_t(tile)))) &&
+               blur.Prepare(plan, tile) && highs.Prepare(high, true, width, height, tile) &&
                lows.Prepare(low, false, width, height, tile) && blurRow.Reset(size_t(tile)) &&
                highRow.Reset(size_t(tile)) && lowRow.Reset(size_t(tile)) && newRow.Reset(size_t(tile)) &&
                gainRow.Reset(size_t(tile)) && firstRow.Reset(size_t(tile)) && secondRow.Reset(size_t(tile)) &&
                inverseRow.Reset(size_t(tile));
     }
 
+    DiskRows edges;
     BlurRows blur;
     DiskRows highs;
     DiskRows lows;
-    ScratchBuffer<uint16_t> blurRow, highRow, lowRow, newRow;
+    ScratchBuffer<uint16_t> edgeRow, blurRow, highRow, lowRow, newRow;
     ScratchBuffer<double> gainRow;
     ScratchBuffer<int32_t> firstRow, secondRow;
     ScratchBuffer<float> inverseRow;
@@ -335,20 +339,29 @@ void ComputeIntensity(const ImageBuffer& source, uint16_t* I0)
     });
 }
 
-// Step 2: the edge strength D, the Sobel magnitude of the intensity dilated
-// by a disk; the answer is its largest value, at least 1, or 0 when scratch
+// Step 2: the largest value of the edge strength D, the Sobel magnitude of
+// the intensity dilated by a disk, at least 1. Every magnitude lies in its own
+// pixel's disk and D is the largest one over the disk (read as signed, from
+// 0), so the largest D is the largest magnitude below 32768: no dilation is
+// needed for it.
+int32_t LargestEdge(const uint16_t* I0, int32_t width, int32_t height)
+{
+    return std::max(1, LargestSignedSobelMagnitude(I0, width, height));
+}
+
+// The edge strength D of every pixel, into a plane; false when scratch
 // memory cannot be had.
-int32_t DilateEdges(const uint16_t* I0, const TileGrid& grid, const DiskShape& disk, uint16_t* D)
+bool DilateEdges(const uint16_t* I0, const TileGrid& grid, const DiskShape& disk, uint16_t* D)
 {
     const int32_t w = grid.columns;
     const int32_t h = grid.rows;
     const EdgeRows edges(I0, w, h);
     std::unique_ptr<DiskRows[]> workers(new (std::nothrow) DiskRows[size_t(grid.workers)]);
     if (!workers)
-        return 0;
+        return false;
     for (int32_t i = 0; i < grid.workers; ++i)
         if (!workers[size_t(i)].Prepare(disk, true, w, h, std::min(w, kTileColumns)))
-            return 0;
+            return false;
     grid.Run([&](int32_t worker, int32_t first, int32_t end, int32_t x0, int32_t x1) {
         DiskRows& rows = workers[size_t(worker)];
         rows.BeginTile(edges, x0, x1, first);
@@ -356,18 +369,7 @@ int32_t DilateEdges(const uint16_t* I0, const TileGrid& grid, const DiskShape& d
             rows.Row(y, D + size_t(y) * size_t(w) + size_t(x0));
         return true;
     });
-
-    std::atomic<int32_t> largestEdge{1};
-    ParallelRows(h, w, [&](int32_t first, int32_t end) {
-        uint16_t largest = 0;
-        for (size_t k = size_t(first) * size_t(w); k < size_t(end) * size_t(w); ++k)
-            largest = std::max(largest, D[k]);
-        int32_t known = largestEdge.load();
-        while (largest > known && !largestEdge.compare_exchange_weak(known, largest)) {
-        }
-        return true;
-    });
-    return largestEdge.load();
+    return true;
 }
 
 // Step 3: the edge weights (i / maxE)^edge for the values that D holds; the
@@ -375,10 +377,12 @@ int32_t DilateEdges(const uint16_t* I0, const TileGrid& grid, const DiskShape& d
 // had.
 //
 // A small image (the preview crop) holds far fewer distinct values than the
-// table has entries, and pow would dominate its whole sharpening: then only
-// the entries for values present in D are worked out, the others are never
-// read. Each entry is the same expression either way.
-bool BuildEdgeWeights(float edge, int32_t maxE, const uint16_t* D, size_t count, ScratchBuffer<float>& table)
+// table has entries, and pow would dominate its whole sharpening: then D is
+// worked out here, into a plane as small as the image, and only the entries
+// for values present in it are worked out; the others are never read. Each
+// entry is the same expression either way.
+bool BuildEdgeWeights(float edge, int32_t maxE, const uint16_t* I0, const TileGrid& grid, const DiskShape& dilation,
+                      ScratchBuffer<float>& table)
 {
     if (!(double(edge) > 0.01))
         return true;
@@ -387,16 +391,20 @@ bool BuildEdgeWeights(float edge, int32_t maxE, const uint16_t* D, size_t count,
         return false;
     float* weights = table.get();
     const auto weight = [&](int32_t i) { return float(std::pow(double(i) / double(maxE), double(edge))); };
-    // Marking a pixel costs a small fraction of a pow.
-    constexpr size_t kPixelsPerPow = 16;
+    // Working out D (a Sobel magnitude and a dilation) and marking its values
+    // costs about a quarter of a pow a pixel.
+    constexpr size_t kPixelsPerPow = 4;
+    const size_t count = size_t(grid.rows) * size_t(grid.columns);
     if (count / kPixelsPerPow >= entries) {
         for (int32_t i = 0; i <= maxE; ++i)
             weights[i] = weight(i);
         return true;
     }
+    ScratchBuffer<uint16_t> dilated(count);
     ScratchBuffer<uint8_t> present(entries);
-    if (!present)
+    if (!dilated || !present || !DilateEdges(I0, grid, dilation, dilated.get()))
         return false;
+    const uint16_t* D = dilated.get();
     uint8_t* seen = present.get();
     std::fill(seen, seen + entries, uint8_t(0));
     for (size_t k = 0; k < count; ++k)
@@ -411,27 +419,33 @@ bool BuildEdgeWeights(float edge, int32_t maxE, const uint16_t* D, size_t count,
 // extremes H and L of the source intensity worked out tile row by tile row,
 // and step 5 at once on each piece of a row: the colour, each channel scaled
 // by J / I0, and the display-bitmap pixels. The update reads nothing but I0
-// and D, so the target may be the source itself. Every piece of scratch is
-// had before the first pixel is written: a failure leaves the target as it was.
-bool UpdatePixels(const ImageBuffer& source, const uint16_t* I0, const uint16_t* D, const TileGrid& grid,
+// (and D, worked out from I0 as it goes), so the target may be the source
+// itself. Every piece of scratch is had before the first pixel is written: a
+// failure leaves the target as it was.
+bool UpdatePixels(const ImageBuffer& source, const uint16_t* I0, const TileGrid& grid, const DiskShape& dilation,
                   const BlurPlan& plan, const DiskShape& highShape, const DiskShape& lowShape,
                   const IntensityUpdate& update, ImageBuffer& target)
 {
     const int32_t w = grid.columns;
+    const bool weighted = update.EdgeWeights() != nullptr;
     std::unique_ptr<FinalPassScratch[]> scratch(new (std::nothrow) FinalPassScratch[size_t(grid.workers)]);
     if (!scratch)
         return false;
     for (int32_t i = 0; i < grid.workers; ++i)
-        if (!scratch[size_t(i)].Prepare(plan, highShape, lowShape, w, grid.rows))
+        if (!scratch[size_t(i)].Prepare(plan, weighted ? &dilation : nullptr, highShape, lowShape, w, grid.rows))
             return false;
+    const EdgeRows edgeRows(I0, w, grid.rows);
     const PlaneRows intensityRows(I0, w);
     grid.Run([&](int32_t worker, int32_t first, int32_t end, int32_t x0, int32_t x1) {
         FinalPassScratch& s = scratch[size_t(worker)];
+        uint16_t* edgeRow = s.edgeRow.get();
         uint16_t* blurRow = s.blurRow.get();
         uint16_t* highRow = s.highRow.get();
         uint16_t* lowRow = s.lowRow.get();
         uint16_t* newRow = s.newRow.get();
         double* gainRow = s.gainRow.get();
+        if (weighted)
+            s.edges.BeginTile(edgeRows, x0, x1, first);
         s.blur.BeginTile(I0, x0, x1, first);
         s.highs.BeginTile(intensityRows, x0, x1, first);
         s.lows.BeginTile(intensityRows, x0, x1, first);
@@ -440,16 +454,18 @@ bool UpdatePixels(const ImageBuffer& source, const uint16_t* I0, const uint16_t*
         for (int32_t y = first; y < end; ++y) {
             if (y + 1 < end) {
                 const size_t next = size_t(y + 1) * size_t(w) + size_t(x0);
-                const uint16_t* planes[] = {D, source.red, source.green, source.blue};
+                const uint16_t* planes[] = {source.red, source.green, source.blue};
                 for (const uint16_t* plane : planes)
                     PrefetchPiece(plane + next, n);
             }
+            if (weighted)
+                s.edges.Row(y, edgeRow);
             s.blur.Row(y, blurRow);
             s.highs.Row(y, highRow);
             s.lows.Row(y, lowRow);
             const size_t k0 = size_t(y) * size_t(w) + size_t(x0);
             std::copy(I0 + k0, I0 + k0 + n, newRow);
-            GainRow(D + k0, update.EdgeWeights(), update.Intensity(), n, gainRow);
+            GainRow(edgeRow, update.EdgeWeights(), update.Intensity(), n, gainRow);
             bool moving = true;
             int32_t done = 0;
             for (; done < std::min(iterations, kRowIterations) && moving; ++done)
@@ -492,19 +508,16 @@ bool ImageBuffer::Sharpen(const ImageBuffer& source, const FilterParams& params)
     const int32_t w = width;
     const int32_t h = height;
     const size_t count = size_t(w) * size_t(h);
-    ScratchBuffer<uint16_t> intensity(count), dilated(count);
-    if (!intensity || !dilated)
+    ScratchBuffer<uint16_t> intensity(count);
+    if (!intensity)
         return false;
     const TileGrid grid(h, w);
 
     ComputeIntensity(source, intensity.get());
+    const int32_t maxE = LargestEdge(intensity.get(), w, h);
     const DiskMaxFilter dilation(DiskRadiusFor(double(params.radius)));
-    const int32_t maxE = DilateEdges(intensity.get(), grid, dilation, dilated.get());
-    if (maxE == 0)
-        return false;
-
     ScratchBuffer<float> edgeWeights;
-    if (!BuildEdgeWeights(params.edge, maxE, dilated.get(), count, edgeWeights))
+    if (!BuildEdgeWeights(params.edge, maxE, intensity.get(), grid, dilation, edgeWeights))
         return false;
     const GaussKernel kernel(params.radius);
     BlurPlan plan;
@@ -515,5 +528,5 @@ bool ImageBuffer::Sharpen(const ImageBuffer& source, const FilterParams& params)
     const DiskMinFilter lowShape(extremesRadius);
     const IntensityUpdate update(params, edgeWeights.get());
     const TileGrid updateGrid(h, w, UpdateCost(plan));
-    return UpdatePixels(source, intensity.get(), dilated.get(), updateGrid, plan, highShape, lowShape, update, *this);
+    return UpdatePixels(source, intensity.get(), updateGrid, dilation, plan, highShape, lowShape, update, *this);
 }

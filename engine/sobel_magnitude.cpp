@@ -1,6 +1,7 @@
 #include "engine/sobel_magnitude.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -30,6 +31,32 @@ void InnerMagnitudes(const uint16_t* source, int32_t width, int32_t y, int32_t x
         const double magnitude = std::sqrt(double(gx) * double(gx) + double(gy) * double(gy));
         out[x - xa] = uint16_t(magnitude < 65535.0 ? magnitude : 65535.0);
     }
+}
+
+// The largest squared magnitude below 2^30 (that of a magnitude below
+// 32768) among the inner columns of inner row y, or 0. The squares are taken
+// in 32 bits: where a gradient reaches 2^15 they may wrap, but such a pixel's
+// square is 2^30 or more and is passed over anyway.
+TESSVALE_VECTOR_CLONES
+uint32_t LargestSquareInRow(const uint16_t* source, int32_t width, int32_t y)
+{
+    const uint16_t* above = source + size_t(y - 1) * size_t(width);
+    const uint16_t* here = above + width;
+    const uint16_t* below = here + width;
+    uint32_t largest = 0;
+    for (int32_t x = 1; x < width - 1; ++x) {
+        const int32_t gx = At(above, x - 1) + 2 * At(here, x - 1) + At(below, x - 1) - At(above, x + 1) -
+                           2 * At(here, x + 1) - At(below, x + 1);
+        const int32_t gy = At(below, x - 1) + 2 * At(below, x) + At(below, x + 1) - At(above, x - 1) -
+                           2 * At(above, x) - At(above, x + 1);
+        const uint32_t ax = uint32_t(gx < 0 ? -gx : gx);
+        const uint32_t ay = uint32_t(gy < 0 ? -gy : gy);
+        const uint32_t square = ax * ax + ay * ay;
+        // A mask, not a branch, so that the loop is vectorised.
+        const uint32_t counts = uint32_t((ax | ay) < 32768u) & uint32_t(square < (1u << 30));
+        largest = std::max(largest, square & (0u - counts));
+    }
+    return largest;
 }
 
 } // namespace
@@ -64,4 +91,23 @@ void SobelMagnitude(const uint16_t* source, uint16_t* destination, int32_t width
             SobelMagnitudeRow(source, width, height, y, 0, width, destination + size_t(y) * size_t(width));
         return true;
     });
+}
+
+int32_t LargestSignedSobelMagnitude(const uint16_t* source, int32_t width, int32_t height)
+{
+    // The outer rows and columns repeat inner magnitudes: the inner ones hold them all.
+    if (!source || width < 3 || height < 3)
+        return 0;
+    std::atomic<uint32_t> largest{0};
+    ParallelRows(height - 2, width, [&](int32_t first, int32_t end) {
+        uint32_t mine = 0;
+        for (int32_t y = first + 1; y < end + 1; ++y)
+            mine = std::max(mine, LargestSquareInRow(source, width, y));
+        uint32_t known = largest.load();
+        while (mine > known && !largest.compare_exchange_weak(known, mine)) {
+        }
+        return true;
+    });
+    // The magnitude as InnerMagnitudes works it out: the truncated square root.
+    return int32_t(std::sqrt(double(largest.load())));
 }

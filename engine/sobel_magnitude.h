@@ -14,3 +14,8 @@ void SobelMagnitude(const uint16_t* source, uint16_t* destination, int32_t width
 // out[i] = the magnitude at column x0 + i of `row`, for columns x0 .. x1 - 1.
 void SobelMagnitudeRow(const uint16_t* source, int32_t width, int32_t height, int32_t row, int32_t x0, int32_t x1,
                        uint16_t* out);
+
+// The largest magnitude of the plane below 32768, the largest that a reading
+// of the magnitudes as signed 16-bit values sees, or 0 when there is none.
+// It is found from the squared magnitudes, with one square root in all.
+int32_t LargestSignedSobelMagnitude(const uint16_t* source, int32_t width, int32_t height);

@@ -467,6 +467,19 @@ TEST(SharpenOracleTest, ColourQuotientsThatAreWholeOrPastTheRange)
     }
 }
 
+TEST(SharpenOracleTest, ManyPixelsWithFewEdgeValuesWorkOutEveryWeight)
+{
+    // Low steps on a gentle ramp: the largest edge strength is small beside
+    // the pixel count, so the whole weight table is worked out ahead, while
+    // the steps still give every pixel near them an edge strength of its own.
+    ImageBuffer source;
+    FillGrey(source, 700, 110, [](int32_t x, int32_t y) -> uint16_t {
+        return uint16_t(9000 + 2 * x + y + ((x / 45 + y / 17) % 3) * 30);
+    });
+    for (float radius : {1.0f, 2.0f, 7.3f})
+        ExpectSameAsReference(source, Params(radius, 3.0f, 0.5f, 1.5f, 2));
+}
+
 TEST(SharpenOracleTest, ImagesSplitOverSeveralStrips)
 {
     // Enough pixels for several workers: strips shorter than the kernel, and

@@ -87,4 +87,50 @@ TEST(SobelMagnitudeTest, MatchesTheDirectOperator)
         }
 }
 
+// The largest magnitude of the direct operator below 32768, or 0.
+int32_t LargestBelow32768(const std::vector<uint16_t>& source, int32_t width, int32_t height)
+{
+    std::vector<uint16_t> magnitudes(source.size());
+    ReferenceSobel(source.data(), magnitudes.data(), width, height);
+    int32_t largest = 0;
+    for (uint16_t m : magnitudes)
+        if (m < 32768 && m > largest)
+            largest = m;
+    return largest;
+}
+
+TEST(SobelMagnitudeTest, LargestSignedMagnitudeIsTheLargestBelow32768)
+{
+    // Steps whose magnitudes lie just below, at and above 32768, beside a
+    // smaller one that then is the answer; random planes whose gradients
+    // reach past 2^15, where squares in 32 bits wrap.
+    std::vector<uint16_t> twoSteps = VerticalStep(12, 3, 0, 8192);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 8; x < 12; ++x)
+            twoSteps[size_t(y * 12 + x)] = uint16_t(8192 + 1500);
+    const struct {
+        const char* name;
+        std::vector<uint16_t> source;
+        int32_t width, height;
+        int32_t expected;
+    } cases[] = {
+        {"step of 8191: 32764", VerticalStep(6, 3, 0, 8191), 6, 4, 32764},
+        {"step of 8192: 32768 and nothing below", VerticalStep(6, 3, 0, 8192), 6, 4, 0},
+        {"step of 8192 beside one of 1500", twoSteps, 12, 4, 6000},
+        {"step to 40000, read as a negative sample", VerticalStep(6, 3, 40000, 40100), 6, 4, 400},
+        {"random up to 8000", RandomPlane(70, 40, 3, 8000), 70, 40, -1},
+        {"random up to 32767", RandomPlane(70, 40, 4, 32767), 70, 40, -1},
+        {"random full range", RandomPlane(300, 20, 5), 300, 20, -1},
+        {"two rows", RandomPlane(9, 2, 6), 9, 2, 0},
+        {"three by three", {1, 2, 3, 4, 5, 6, 7, 8, 9}, 3, 3, 25},
+        // gx = 65537, gy = 1: the square wraps in 32 bits to 131074, a magnitude of 362.
+        {"a gradient past 2^16", {16384, 0, 0, 16384, 0, 0, 16385, 0, 0}, 3, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t expected = c.expected >= 0 ? c.expected : LargestBelow32768(c.source, c.width, c.height);
+        EXPECT_EQ(LargestSignedSobelMagnitude(c.source.data(), c.width, c.height), expected);
+    }
+}
+
 } // namespace
