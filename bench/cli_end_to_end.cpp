@@ -7,7 +7,9 @@
 // - 16-bit TIFF: the program's own reader and writer loading and saving it
 //   (the writer flushes to disk).
 // Each run is a separate process, so that its peak memory is its own; the
-// peak is printed per pixel beside the time.
+// peak is printed per pixel beside the time. The floor and the program's
+// runs take turns, round after round, and each figure is the best of its
+// rounds.
 //
 // The photos are made from a real photograph, not from noise: by default
 // "Elephants" by Wyng Stancikaite (GPL-2+, 5640 x 3172, taken with a camera),
@@ -155,20 +157,26 @@ int TiffFloor(const char* in, const char* out)
     return image.Load(in, error) == 1 && image.kind == 3 && image.WriteTiff16(out) ? 0 : 1;
 }
 
-Measure Best(const std::vector<std::string>& args, int runs)
+// The best time and the largest peak of each command over `runs` rounds.
+// Each round runs every command once, in turn, so that a stretch of a slower
+// machine (other programs, a busy host) falls on all of them alike instead
+// of on whichever ran then.
+std::vector<Measure> BestInRounds(const std::vector<std::vector<std::string>>& commands, int runs)
 {
-    Measure best;
-    best.seconds = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        Measure m = RunProcess(args);
-        if (m.exitCode != 0) {
-            std::fprintf(stderr, "run failed (exit %d): %s\n", m.exitCode, args.back().c_str());
-            std::exit(1);
+    std::vector<Measure> best(commands.size());
+    for (Measure& m : best)
+        m.seconds = 1e30;
+    for (int i = 0; i < runs; ++i)
+        for (size_t c = 0; c < commands.size(); ++c) {
+            const Measure m = RunProcess(commands[c]);
+            if (m.exitCode != 0) {
+                std::fprintf(stderr, "run failed (exit %d): %s\n", m.exitCode, commands[c].back().c_str());
+                std::exit(1);
+            }
+            best[c].seconds = std::min(best[c].seconds, m.seconds);
+            best[c].peakKiB = std::max(best[c].peakKiB, m.peakKiB);
+            best[c].exitCode = 0;
         }
-        best.seconds = std::min(best.seconds, m.seconds);
-        best.peakKiB = std::max(best.peakKiB, m.peakKiB);
-        best.exitCode = 0;
-    }
     return best;
 }
 
@@ -209,7 +217,7 @@ int main(int argc, char** argv)
     }
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
     const double pixels = double(width) * height;
-    std::printf("%d x %d (%.1f MP) from %s, best of %d runs, %d processors usable\n", width, height, pixels / 1e6,
+    std::printf("%d x %d (%.1f MP) from %s, best of %d rounds, %d processors usable\n", width, height, pixels / 1e6,
                 photo.c_str(), runs, UsableProcessors());
     std::printf("%-34s %9s %8s %11s %9s\n", "run", "seconds", "x floor", "peak MiB", "B/pixel");
 
@@ -225,9 +233,13 @@ int main(int argc, char** argv)
     for (const auto& input : inputs) {
         const std::string in = folder + "/" + input.file;
         const std::string out = folder + "/out-" + input.file;
-        const Measure floor = Best({self, input.floorMode, in, out}, runs);
-        const Measure defaults = Best({TESSVALE_BINARY, "file=" + in + ";save=" + out}, runs);
-        const Measure radius20 = Best({TESSVALE_BINARY, "file=" + in + ";radius=20;save=" + out}, runs);
+        const std::vector<Measure> best = BestInRounds({{self, input.floorMode, in, out},
+                                                        {TESSVALE_BINARY, "file=" + in + ";save=" + out},
+                                                        {TESSVALE_BINARY, "file=" + in + ";radius=20;save=" + out}},
+                                                       runs);
+        const Measure& floor = best[0];
+        const Measure& defaults = best[1];
+        const Measure& radius20 = best[2];
         auto row = [&](const char* what, const Measure& m) {
             const std::string name = std::string(input.name) + ", " + what;
             std::printf("%-34s %9.3f %8.2f %11.1f %9.2f\n", name.c_str(), m.seconds, m.seconds / floor.seconds,
