@@ -222,6 +222,14 @@ void BlurRows::Row(int32_t y, uint16_t* out)
         BuildPrefix(nextPrefix);
 
     // The prefix row (or pair of rows, added up) that each kernel row reads.
+    // Row s lies in ring slot s % ringRows; the rows in reach of row y lie
+    // within ringRows slots of y's, so one step back or on finds theirs.
+    const int32_t slotOfY = y % ringRows;
+    const auto prefixOf = [&](int32_t s) {
+        int32_t slot = slotOfY + (s - y);
+        slot = slot < 0 ? slot + ringRows : slot >= ringRows ? slot - ringRows : slot;
+        return ring.get() + size_t(slot) * prefixLength;
+    };
     int32_t inputCount = 0;
     for (int32_t r = 0; r < k.rowCount; ++r) {
         const BlurPlan::Row& row = k.rows.get()[r];
@@ -231,15 +239,15 @@ void BlurRows::Row(int32_t y, uint16_t* out)
         const bool aboveIn = row.pair && above >= 0 && above < H;
         const uint32_t* q = nullptr;
         if (belowIn && aboveIn) {
-            const uint32_t* p0 = PrefixRow(below);
-            const uint32_t* p1 = PrefixRow(above);
+            const uint32_t* p0 = prefixOf(below);
+            const uint32_t* p1 = prefixOf(above);
             uint32_t* sum = pairSum.get() + size_t(r) * prefixLength;
             AddRows(p0, p1, prefixLength, sum);
             q = sum;
         } else if (belowIn) {
-            q = PrefixRow(below);
+            q = prefixOf(below);
         } else if (aboveIn) {
-            q = PrefixRow(above);
+            q = prefixOf(above);
         }
         if (q) {
             rowInputs.get()[inputCount++] = RowInput{q, r};

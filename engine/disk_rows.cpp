@@ -131,6 +131,11 @@ bool DiskRows::Prepare(const DiskShape& shape, bool wantMaximum, int32_t imageWi
     width = imageWidth;
     height = imageHeight;
     levels = FloorLog2(2 * widest + 1) + 1;
+    for (int32_t i = 0; i <= r; ++i) {
+        const int32_t h = shape.halfWidth[i];
+        const int32_t k = FloorLog2(2 * h + 1);
+        windowsAt[i] = RowWindows{k, r - h, r + h - (int32_t(1) << k) + 1};
+    }
     ringRows = std::min(2 * r + 1, height);
     levelLength = size_t(maxTileWidth) + size_t(2 * r);
     return ring.Reset(size_t(ringRows) * size_t(levels) * levelLength);
@@ -144,18 +149,20 @@ void DiskRows::BeginTile(const RowSource& rows, int32_t tileX0, int32_t tileX1, 
     nextRow = std::max(0, firstRow - disk->diskRadius);
 }
 
-// Level k of image row s: at index i the extreme of the padded samples
-// i .. i + 2^k - 1, where padded index i is column x0 - r + i.
-int16_t* DiskRows::Level(int32_t s, int32_t k) const
+// Level k of the image row in ring slot `slot` (row s is in slot s % ringRows):
+// at index i the extreme of the padded samples i .. i + 2^k - 1, where padded
+// index i is column x0 - r + i.
+int16_t* DiskRows::Level(int32_t slot, int32_t k) const
 {
-    return ring.get() + (size_t(s % ringRows) * size_t(levels) + size_t(k)) * levelLength;
+    return ring.get() + (size_t(slot) * size_t(levels) + size_t(k)) * levelLength;
 }
 
 template <typename Extreme>
 void DiskRows::BuildRow(int32_t s)
 {
     const int32_t r = disk->diskRadius;
-    int16_t* t0 = Level(s, 0);
+    const int32_t slot = s % ringRows;
+    int16_t* t0 = Level(slot, 0);
     const int64_t first = int64_t(x0) - r;
     const int64_t length = int64_t(levelLength);
     const int64_t inBegin = std::clamp<int64_t>(-first, 0, length);
@@ -165,8 +172,8 @@ void DiskRows::BuildRow(int32_t s)
         source->Fill(s, int32_t(first + inBegin), int32_t(first + inEnd), t0 + inBegin);
     std::fill(t0 + inEnd, t0 + length, Extreme::kStart);
     for (int32_t k = 1; k < levels; ++k) {
-        const int16_t* previous = Level(s, k - 1);
-        int16_t* current = Level(s, k);
+        const int16_t* previous = Level(slot, k - 1);
+        int16_t* current = Level(slot, k);
         const size_t half = size_t(1) << (k - 1);
         const size_t count = levelLength - (size_t(1) << k) + 1;
         PickOfPairs(Extreme{}, previous, half, count, current);
@@ -184,11 +191,14 @@ void DiskRows::ExtremeRow(int32_t y, uint16_t* out)
     const int32_t dy1 = std::min(r, height - 1 - y);
     DiskRowWindow windows[2 * DiskShape::kMaxRadius + 1];
     int32_t windowCount = 0;
+    // The rows in reach lie in consecutive ring slots, wrapping once at most.
+    int32_t slot = (y + dy0) % ringRows;
     for (int32_t dy = dy0; dy <= dy1; ++dy) {
-        const int32_t h = disk->halfWidth[dy < 0 ? -dy : dy];
-        const int32_t k = FloorLog2(2 * h + 1);
-        const int16_t* table = Level(y + dy, k);
-        windows[windowCount++] = DiskRowWindow{table + (r - h), table + (r + h - (int32_t(1) << k) + 1)};
+        const RowWindows& at = windowsAt[dy < 0 ? -dy : dy];
+        const int16_t* table = Level(slot, at.level);
+        windows[windowCount++] = DiskRowWindow{table + at.left, table + at.right};
+        if (++slot == ringRows)
+            slot = 0;
     }
     // The output row holds the running extremes; the signed and unsigned
     // 16-bit types may share storage.

@@ -58,7 +58,15 @@ private:
     void BuildRow(int32_t s);
     template <typename Extreme>
     void ExtremeRow(int32_t y, uint16_t* out);
-    int16_t* Level(int32_t s, int32_t k) const;
+    int16_t* Level(int32_t slot, int32_t k) const;
+
+    // The two power-of-two windows that make up a disk row's window: their
+    // level and where they start in a level's row.
+    struct RowWindows {
+        int32_t level;
+        int32_t left;
+        int32_t right;
+    };
 
     const DiskShape* disk = nullptr;
     const RowSource* source = nullptr;
@@ -71,5 +79,6 @@ private:
     int32_t x0 = 0;
     int32_t x1 = 0;
     int32_t nextRow = 0;
+    RowWindows windowsAt[100] = {}; // by |dy|, for dy up to the disk's radius
     ScratchBuffer<int16_t> ring;
 };
