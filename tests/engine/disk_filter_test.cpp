@@ -86,7 +86,7 @@ TEST(DiskFilterTest, MatchesTheDiskScan)
 {
     const struct {
         int32_t width, height;
-    } sizes[] = {{1, 1}, {2, 3}, {7, 5}, {41, 1}, {1, 41}, {64, 33}, {150, 150}, {700, 60}};
+    } sizes[] = {{1, 1}, {2, 3}, {7, 5}, {41, 1}, {1, 41}, {64, 33}, {150, 150}, {700, 60}, {1100, 24}};
     for (int32_t radius : {0, 1, 2, 3, 5, 7, 20}) {
         for (const auto& size : sizes) {
             if (radius > 7 && size.width * size.height > 30000)

@@ -456,8 +456,8 @@ TEST(SharpenOracleTest, ColourQuotientsThatAreWholeOrPastTheRange)
     // of it falls just short. Strong gains on saturated colours push
     // quotients past 65535. Both images are wider than one column tile.
     ImageBuffer noise, saturated;
-    FillNoise(noise, 600, 120, 21);
-    FillImage(saturated, 600, 40, [](int32_t x, int32_t y, int c) {
+    FillNoise(noise, 1100, 70, 21);
+    FillImage(saturated, 1100, 40, [](int32_t x, int32_t y, int c) {
         return uint16_t(c == 0 ? 65535 - (x * 7 + y) % 300 : (x * 13 + y * 7 + c) % 64);
     });
     for (const ImageBuffer* source : {&noise, &saturated}) {
@@ -483,7 +483,7 @@ TEST(SharpenOracleTest, ManyPixelsWithFewEdgeValuesWorkOutEveryWeight)
 TEST(SharpenOracleTest, ImagesSplitOverSeveralStrips)
 {
     // Enough pixels for several workers: strips shorter than the kernel, and
-    // images wider than one column tile (512), with kernels across tile edges.
+    // images wider than one column tile (1024), with kernels across tile edges.
     const struct {
         int32_t width, height;
         float radius;
