@@ -97,8 +97,9 @@ void WindowImpl::DeliverOwedMove()
 {
     if (!g_moveOwed || !g_pointer.known)
         return;
-    if (g_pointer.stale) {
-        // The desktop knows where the pointer went while a dialog had it.
+    if (g_pointer.stale && CanGrabMouse()) {
+        // The desktop knows where the pointer went while a dialog had it
+        // (the headless ones know only what this program sent).
         g_pointer.global = QCursor::pos();
         g_pointer.buttons = QGuiApplication::mouseButtons();
         g_pointer.modifiers = QGuiApplication::queryKeyboardModifiers();
