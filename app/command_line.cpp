@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/number_text.h"
+#include "app/text_compare.h"
 #include "app/wait_cursor.h"
 #include "engine/image_buffer.h"
 #include "foundation/tokenizer.h"
@@ -22,19 +23,6 @@ std::string AfterLast(const std::string& text, const std::string& mark)
     return at == std::string::npos ? text : text.substr(at + mark.size());
 }
 
-bool SameNameIgnoringCase(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b) {
-        char ca = *a, cb = *b;
-        if (ca >= 'A' && ca <= 'Z')
-            ca = char(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z')
-            cb = char(cb - 'A' + 'a');
-        if (ca != cb)
-            return false;
-    }
-    return *a == *b;
-}
 
 std::string InvalidValue(const char* tag)
 {
@@ -93,25 +81,25 @@ bool ParseCommandLine(const std::string& raw, CommandLineRequest& request, std::
         QRMtokenizer tag(pieces.Next(), '=');
         const char* name = tag.Next();
         const char* value = tag.Next();
-        if (SameNameIgnoringCase(name, "file")) {
+        if (EqualIgnoringCase(name, "file")) {
             request.inputFile = value;
             if (request.outputFile.empty())
                 request.outputFile = value;
-        } else if (SameNameIgnoringCase(name, "save")) {
+        } else if (EqualIgnoringCase(name, "save")) {
             request.outputFile = value;
-        } else if (SameNameIgnoringCase(name, "radius")) {
+        } else if (EqualIgnoringCase(name, "radius")) {
             request.params.radius = float(ParseDecimal(value));
             if (!std::isfinite(request.params.radius) && !notFinite)
                 notFinite = "radius";
-        } else if (SameNameIgnoringCase(name, "intensity")) {
+        } else if (EqualIgnoringCase(name, "intensity")) {
             percent("intensity", value, request.params.intensity);
-        } else if (SameNameIgnoringCase(name, "control")) {
+        } else if (EqualIgnoringCase(name, "control")) {
             percent("control", value, request.params.control);
-        } else if (SameNameIgnoringCase(name, "edge")) {
+        } else if (EqualIgnoringCase(name, "edge")) {
             percent("edge", value, request.params.edge);
-        } else if (SameNameIgnoringCase(name, "iterations")) {
+        } else if (EqualIgnoringCase(name, "iterations")) {
             request.params.iterations = ParseInteger(value);
-        } else if (SameNameIgnoringCase(name, "quality")) {
+        } else if (EqualIgnoringCase(name, "quality")) {
             request.quality = ParseInteger(value);
         } else {
             message = std::string("Invalid command line.\nUnrecognised tag '") + name + "'";

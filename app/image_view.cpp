@@ -48,6 +48,14 @@ int32_t ImageView::ScrollY() const
     return Held(int64_t(firstRow) * rowHeight);
 }
 
+void ImageView::ScrollHome()
+{
+    firstColumn = 0;
+    firstRow = 0;
+    SetScrollPos(kSbHorz, 0, true);
+    SetScrollPos(kSbVert, 0, true);
+}
+
 void ImageView::UpdateContentSize()
 {
     contentColumns = 0;

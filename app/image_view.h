@@ -27,6 +27,9 @@ public:
 
     // The content size from the original and the zoom, then the scroll bars.
     void UpdateContentSize();
+    // Back to the first column and row, without painting (the caller
+    // invalidates the view).
+    void ScrollHome();
 
     // Draws the preview rectangle where the frame's rectangle, zoom and this
     // view's scroll position put it, in the inverting mode (left selected on

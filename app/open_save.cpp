@@ -86,8 +86,13 @@ void MainFrame::OnNewOriginal()
         previewPane->Invalidate(true);
     if (filterList)
         filterList->Invalidate(true);
-    if (imageView)
+    if (imageView) {
+        // A new picture is shown from its top-left corner, where its preview
+        // square is: the view kept scrolled for the old one could show
+        // nothing of it at all.
+        imageView->ScrollHome();
         imageView->UpdateContentSize();
+    }
     if (filterList)
         filterList->UpdateContentSize();
     EnableImageCommands(original.valid != 0);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/number_text.h"
+#include "app/text_compare.h"
 #include "app/path_join.h"
 #include "app/whole_text_file.h"
 #include "foundation/tokenizer.h"
@@ -26,19 +27,6 @@ constexpr size_t kPieceLength = kLineBuffer - 1;
 // The start directory's buffer, terminating NUL included.
 constexpr size_t kStartDirectoryBuffer = 599;
 
-bool SameKey(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b) {
-        char ca = *a, cb = *b;
-        if (ca >= 'A' && ca <= 'Z')
-            ca = char(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z')
-            cb = char(cb - 'A' + 'a');
-        if (ca != cb)
-            return false;
-    }
-    return *a == *b;
-}
 
 bool IsSmallRegularFile(const struct stat& info)
 {
@@ -85,15 +73,15 @@ void ReadLine(char* line, FilterParams& params)
     QRMtokenizer tokens(line, '=');
     const char* key = tokens.Next();
     const char* value = tokens.Next();
-    if (SameKey(key, "Radius")) {
+    if (EqualIgnoringCase(key, "Radius")) {
         SetDecimal(params.radius, value);
-    } else if (SameKey(key, "Intensity")) {
+    } else if (EqualIgnoringCase(key, "Intensity")) {
         SetDecimal(params.intensity, value);
-    } else if (SameKey(key, "Edge")) {
+    } else if (EqualIgnoringCase(key, "Edge")) {
         SetDecimal(params.edge, value);
-    } else if (SameKey(key, "Control")) {
+    } else if (EqualIgnoringCase(key, "Control")) {
         SetDecimal(params.control, value);
-    } else if (SameKey(key, "Iterations")) {
+    } else if (EqualIgnoringCase(key, "Iterations")) {
         bool overflow = false;
         const int32_t number = ParseInteger(value, &overflow);
         if (!overflow)

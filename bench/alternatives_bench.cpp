@@ -19,49 +19,19 @@
 #include <string>
 
 #include "app/filtered_image.h"
+#include "bench/synthetic_photo.h"
 #include "engine/filter_params.h"
 #include "engine/image_buffer.h"
 
 namespace {
 
-#ifdef NDEBUG
-constexpr int32_t kPhotoWidth = 6000; // 24 megapixels, as the other benches
-constexpr int32_t kPhotoHeight = 4000;
-#else
-constexpr int32_t kPhotoWidth = 1500; // debug builds measure a sixteenth
-constexpr int32_t kPhotoHeight = 1000;
-#endif
 
-// A photograph-like 8-bit picture: smooth colour fields, a hard-edged shape
-// and noise, different in every channel.
+// The benches' photograph, made once.
 const ImageBuffer& Photo()
 {
     static ImageBuffer photo;
-    if (photo.valid)
-        return photo;
-    photo.Create(kPhotoWidth, kPhotoHeight);
-    photo.kind = 1;
-    uint32_t noise = 0x9E3779B9u;
-    uint16_t* planes[3] = {photo.red, photo.green, photo.blue};
-    for (int32_t y = 0; y < kPhotoHeight; ++y) {
-        const double fy = double(y) / kPhotoHeight;
-        for (int32_t x = 0; x < kPhotoWidth; ++x) {
-            const double fx = double(x) / kPhotoWidth;
-            const bool inShape = std::hypot(fx - 0.35, fy - 0.45) < 0.18;
-            for (int c = 0; c < 3; ++c) {
-                double v = 0.45 + 0.25 * std::sin(6.0 * fx + 2.0 * c) * std::cos(4.0 * fy - c);
-                if (inShape)
-                    v = 0.85 - 0.25 * c + 0.08 * std::sin(0.2 * x);
-                noise ^= noise << 13;
-                noise ^= noise >> 17;
-                noise ^= noise << 5;
-                v += (double(noise % 1001) - 500.0) / 25000.0;
-                v = std::fmin(1.0, std::fmax(0.0, v));
-                planes[c][size_t(y) * size_t(kPhotoWidth) + size_t(x)] = uint16_t(int32_t(v * 255.0) << 8);
-            }
-        }
-    }
-    photo.RefreshDib();
+    if (!photo.valid)
+        FillPhoto(photo, kPhotoWidth, kPhotoHeight);
     return photo;
 }
 

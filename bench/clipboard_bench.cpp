@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/synthetic_photo.h"
 #include "engine/image_buffer.h"
 #include "platform/qt_services.h"
 #include "platform/test_clipboard.h"
@@ -21,42 +22,12 @@
 
 namespace {
 
-#ifdef NDEBUG
-constexpr int32_t kPhotoWidth = 6000;
-constexpr int32_t kPhotoHeight = 4000;
-#else
-constexpr int32_t kPhotoWidth = 1500;
-constexpr int32_t kPhotoHeight = 1000;
-#endif
 
-// A photograph-like picture's display block: smooth colour fields, a
-// hard-edged shape and sensor-like noise.
+// The display block of the benches' photograph.
 std::vector<uint8_t> PhotoBlock()
 {
     ImageBuffer photo;
-    photo.Create(kPhotoWidth, kPhotoHeight);
-    uint32_t noise = 0x9E3779B9u;
-    for (int32_t y = 0; y < kPhotoHeight; ++y) {
-        const double fy = double(y) / kPhotoHeight;
-        for (int32_t x = 0; x < kPhotoWidth; ++x) {
-            const double fx = double(x) / kPhotoWidth;
-            const bool inShape = std::hypot(fx - 0.35, fy - 0.45) < 0.18;
-            uint16_t* planes[3] = {photo.red, photo.green, photo.blue};
-            for (int c = 0; c < 3; ++c) {
-                double v = 0.45 + 0.25 * std::sin(6.0 * fx + 2.0 * c) * std::cos(4.0 * fy - c) +
-                           0.05 * std::sin(0.9 * x + 0.7 * y + c);
-                if (inShape)
-                    v = 0.85 - 0.25 * c + 0.08 * std::sin(0.2 * x);
-                noise ^= noise << 13;
-                noise ^= noise >> 17;
-                noise ^= noise << 5;
-                v += (double(noise % 1001) - 500.0) / 25000.0;
-                v = std::fmin(1.0, std::fmax(0.0, v));
-                planes[c][size_t(y) * size_t(kPhotoWidth) + size_t(x)] = uint16_t(int32_t(v * 255.0) << 8);
-            }
-        }
-    }
-    photo.RefreshDib();
+    FillPhoto(photo, kPhotoWidth, kPhotoHeight);
     std::vector<uint8_t> block(sizeof(BitmapInfoHeader) + size_t(photo.stride) * size_t(photo.height));
     std::memcpy(block.data(), &photo.dibHeader.bmiHeader, sizeof(BitmapInfoHeader));
     std::memcpy(block.data() + sizeof(BitmapInfoHeader), photo.dibBits, block.size() - sizeof(BitmapInfoHeader));

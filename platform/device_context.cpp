@@ -14,12 +14,6 @@
 
 namespace {
 
-Rect Intersect(const Rect& a, const Rect& b)
-{
-    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    return r.IsEmpty() ? Rect{} : r;
-}
 
 Rect Offset(const Rect& r, Point by)
 {
@@ -71,7 +65,7 @@ DeviceContext::DeviceContext(Surface* surface)
 
 DeviceContext::DeviceContext(Surface* surface, const Rect& deviceClip, Point origin)
     : surface(surface)
-    , clip(surface ? Intersect(deviceClip, surface->Bounds()) : Rect{})
+    , clip(surface ? Intersection(deviceClip, surface->Bounds()) : Rect{})
     , origin(origin)
     , font(SystemFont())
 {
@@ -97,24 +91,20 @@ void DeviceContext::SetClipRect(const Rect* logical)
 {
     if (!surface)
         return;
-    clip = logical ? Intersect(Offset(*logical, origin), surface->Bounds()) : surface->Bounds();
+    clip = logical ? Intersection(Offset(*logical, origin), surface->Bounds()) : surface->Bounds();
 }
 
 void DeviceContext::IntersectClipRect(const Rect& logical)
 {
-    clip = Intersect(clip, Offset(logical, origin));
+    clip = Intersection(clip, Offset(logical, origin));
 }
 
 void DeviceContext::NoteDrawn(const Rect& area)
 {
-    const Rect a = Intersect(area, clip);
+    const Rect a = Intersection(area, clip);
     if (a.IsEmpty())
         return;
-    if (drawn.IsEmpty())
-        drawn = a;
-    else
-        drawn = Rect{std::min(drawn.left, a.left), std::min(drawn.top, a.top), std::max(drawn.right, a.right),
-                     std::max(drawn.bottom, a.bottom)};
+    drawn = BoundingUnion(drawn, a);
     surface->MarkChanged(a);
 }
 
@@ -255,12 +245,12 @@ void DeviceContext::LineTo(int32_t x, int32_t y)
     // the union is painted once, so raster operations still cancel.
     const int32_t before = width / 2, after = width - before;
     const Rect area{bounds.left - before, bounds.top - before, bounds.right - 1 + after, bounds.bottom - 1 + after};
-    const Rect visible = Intersect(area, clip);
+    const Rect visible = Intersection(area, clip);
     if (visible.IsEmpty())
         return;
     std::vector<uint8_t> mask(size_t(visible.Width()) * size_t(visible.Height()), 0);
     for (const Point& p : walk) {
-        const Rect square = Intersect(Rect{p.x - before, p.y - before, p.x + after, p.y + after}, visible);
+        const Rect square = Intersection(Rect{p.x - before, p.y - before, p.x + after, p.y + after}, visible);
         for (int32_t yy = square.top; yy < square.bottom; ++yy)
             for (int32_t xx = square.left; xx < square.right; ++xx)
                 mask[size_t(yy - visible.top) * size_t(visible.Width()) + size_t(xx - visible.left)] = 1;
@@ -279,7 +269,7 @@ void DeviceContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t 
     if (!surface)
         return;
     const Rect area = Offset(Normalised(left, top, right, bottom), origin);
-    const Rect visible = Intersect(area, clip);
+    const Rect visible = Intersection(area, clip);
     if (visible.IsEmpty())
         return;
     const bool outline = pen.style != PenStyle::Null;
@@ -301,7 +291,7 @@ void DeviceContext::FillDevice(const Rect& area, ColorRef colour)
 {
     if (!surface)
         return;
-    const Rect visible = Intersect(area, clip);
+    const Rect visible = Intersection(area, clip);
     if (visible.IsEmpty())
         return;
     surface->Fill(visible, colour);
@@ -360,7 +350,7 @@ void DeviceContext::DrawText(int32_t x, int32_t y, uint32_t options, const Rect*
 
     Rect visible = clip;
     if (rect && (options & kTextClipped))
-        visible = Intersect(visible, Offset(*rect, origin));
+        visible = Intersection(visible, Offset(*rect, origin));
     if (visible.IsEmpty())
         return;
 
@@ -402,7 +392,7 @@ void DeviceContext::DrawText(int32_t x, int32_t y, uint32_t options, const Rect*
     const QRect ink = metrics.boundingRect(string).translated(left, top + ascent).united(cell);
     const QRect touched = painter.transform().mapRect(ink).adjusted(-1, -1, 1, 1);
     painter.end();
-    NoteDrawn(Intersect(visible, Rect{touched.left(), touched.top(), touched.right() + 1, touched.bottom() + 1}));
+    NoteDrawn(Intersection(visible, Rect{touched.left(), touched.top(), touched.right() + 1, touched.bottom() + 1}));
 }
 
 Size DeviceContext::GetTextExtent(std::string_view text) const
@@ -445,7 +435,7 @@ void DeviceContext::BitBlt(int32_t x, int32_t y, int32_t w, int32_t h, const Sur
     const Rect target = Offset(Rect{x, y, x + w, y + h}, origin);
     // Only what lies on the source is drawn: shift the source's bounds onto the target.
     const Rect fromSource = Offset(source.Bounds(), Point{target.left - sx, target.top - sy});
-    const Rect visible = Intersect(Intersect(target, fromSource), clip);
+    const Rect visible = Intersection(Intersection(target, fromSource), clip);
     if (visible.IsEmpty())
         return;
     // Read first, so that a copy within one surface sees the old pixels.
@@ -487,7 +477,7 @@ int32_t DeviceContext::StretchDIBits(int32_t xDest, int32_t yDest, int32_t destW
     const int64_t rowBytes = ((3 * dibWidth + 3) / 4) * 4;
 
     const Rect target = Offset(Rect{xDest, yDest, xDest + destWidth, yDest + destHeight}, origin);
-    const Rect visible = Intersect(target, clip);
+    const Rect visible = Intersection(target, clip);
     if (visible.IsEmpty())
         return srcHeight;
 

@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QStringList>
 
 #include "platform/qt_services.h"
@@ -95,6 +97,25 @@ bool Run(QFileDialog& dialog)
     return accepted && !dialog.selectedFiles().isEmpty();
 }
 
+// The names in the dialog's name field, one by one: a list in quotes
+// ("a.jpg" "b.tif"), as the dialog writes a selection and a user may type
+// one, or a single name.
+QStringList TypedNames(QFileDialog& dialog)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString text = edit ? edit->text().trimmed() : QString();
+    if (text.isEmpty())
+        return {};
+    if (!text.contains(QLatin1Char('"')))
+        return {text};
+    QStringList names;
+    const QStringList parts = text.split(QLatin1Char('"'));
+    for (int i = 1; i < parts.size(); i += 2)
+        if (!parts.at(i).isEmpty())
+            names << parts.at(i);
+    return names;
+}
+
 } // namespace
 
 namespace QtServices {
@@ -134,11 +155,22 @@ bool ChooseFilesToOpen(Window* owner, const FileDialogRequest& request, std::vec
     dialog.setFileMode(QFileDialog::ExistingFiles);
     if (!Run(dialog))
         return false;
-    // Full paths: the dialog's folder and each name, joined by one "/".
+    // Full paths: the dialog's folder and each name, joined by one "/". The
+    // names are those in the name field, in their order: the dialog's own
+    // selection follows the typing and drops names of another type than the
+    // one listed (and, typed one key at a time, sometimes the first one),
+    // though the user asked for them. Names of nothing that exists are not
+    // taken.
     paths.clear();
     const QDir folder = dialog.directory();
-    for (const QString& file : dialog.selectedFiles())
-        paths.push_back(ToPath(QDir::cleanPath(folder.absoluteFilePath(file))));
+    for (const QString& name : TypedNames(dialog)) {
+        const QFileInfo file(folder, name);
+        if (file.isFile())
+            paths.push_back(ToPath(QDir::cleanPath(file.absoluteFilePath())));
+    }
+    if (paths.empty())
+        for (const QString& file : dialog.selectedFiles())
+            paths.push_back(ToPath(QDir::cleanPath(folder.absoluteFilePath(file))));
     return true;
 }
 

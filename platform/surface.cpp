@@ -44,16 +44,7 @@ void Surface::Resize(int32_t width, int32_t height, ColorRef fill)
 
 void Surface::MarkChanged(const Rect& area)
 {
-    const Rect a{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, Width()),
-                 std::min(area.bottom, Height())};
-    if (a.IsEmpty())
-        return;
-    if (changed.IsEmpty()) {
-        changed = a;
-        return;
-    }
-    changed = Rect{std::min(changed.left, a.left), std::min(changed.top, a.top), std::max(changed.right, a.right),
-                   std::max(changed.bottom, a.bottom)};
+    changed = BoundingUnion(changed, Intersection(area, Bounds()));
 }
 
 Rect Surface::TakeChanged()

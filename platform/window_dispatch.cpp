@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimerEvent>
@@ -23,6 +24,9 @@ namespace {
 // was held then.
 struct PointerState {
     bool known = false;
+    // Since the last event the pointer was used elsewhere (in a dialog that
+    // blocked the windows): where it is now must be asked.
+    bool stale = false;
     QPoint global;
     Qt::MouseButtons buttons;
     Qt::KeyboardModifiers modifiers;
@@ -93,13 +97,23 @@ void WindowImpl::DeliverOwedMove()
 {
     if (!g_moveOwed || !g_pointer.known)
         return;
+    if (g_pointer.stale && CanGrabMouse()) {
+        // The desktop knows where the pointer went while a dialog had it
+        // (the headless ones know only what this program sent).
+        g_pointer.global = QCursor::pos();
+        g_pointer.buttons = QGuiApplication::mouseButtons();
+        g_pointer.modifiers = QGuiApplication::queryKeyboardModifiers();
+        g_pointer.stale = false;
+    }
     WindowGlobals& g = Globals();
     Window* target = g.capture ? g.capture : WindowFromPointBeneathPopups(Point{g_pointer.global.x(), g_pointer.global.y()});
     const WindowImpl* t = target ? WindowImpl::Of(target) : nullptr;
     if (target && (!target->IsWindowEnabled() || (t->client && !t->client->isEnabled()))) {
         // A dialog or message box blocks the window (a command's dialog,
         // opened right after the click): the move stays owed, and comes
-        // before the next press once the window takes input again.
+        // before the next press once the window takes input again, or
+        // where the pointer then is.
+        g_pointer.stale = true;
         return;
     }
     g_moveOwed = false;
@@ -187,6 +201,7 @@ void WindowImpl::RouteMouse(WindowImpl* from, MouseKind kind, QMouseEvent* e)
         local = Floor(target->client->mapFromGlobal(e->globalPosition()));
     }
     g_pointer.known = true;
+    g_pointer.stale = false;
     g_pointer.global = Floor(e->globalPosition());
     g_pointer.buttons = e->buttons();
     g_pointer.modifiers = e->modifiers();

@@ -20,21 +20,7 @@
 
 namespace {
 
-Rect Intersect(const Rect& a, const Rect& b)
-{
-    return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
 
-Rect Union(const Rect& a, const Rect& b)
-{
-    if (a.IsEmpty())
-        return b;
-    if (b.IsEmpty())
-        return a;
-    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
 
 QRect ToQRect(const Rect& r)
 {
@@ -202,10 +188,10 @@ void Window::InvalidateRect(const Rect* rect, bool erase)
     if (!d->created)
         return;
     const Rect bounds = d->surface.Bounds();
-    const Rect area = rect ? Intersect(*rect, bounds) : bounds;
+    const Rect area = rect ? Intersection(*rect, bounds) : bounds;
     if (area.IsEmpty())
         return;
-    d->invalid = Union(d->invalid, area);
+    d->invalid = BoundingUnion(d->invalid, area);
     d->erasePending = d->erasePending || erase;
     d->PostPaint();
 }
@@ -219,7 +205,7 @@ void Window::ValidateRect(const Rect* rect)
         return;
     }
     // One update rectangle: it goes when the validated part covers it.
-    const Rect covered = Intersect(*rect, d->invalid);
+    const Rect covered = Intersection(*rect, d->invalid);
     if (covered == d->invalid)
         d->invalid = Rect{};
 }
@@ -270,7 +256,7 @@ void Window::ScrollWindow(int32_t dx, int32_t dy)
     if (!d->invalid.IsEmpty()) {
         Rect moved{d->invalid.left + dx, d->invalid.top + dy, d->invalid.right + dx,
                    d->invalid.bottom + dy};
-        d->invalid = Intersect(moved, bounds);
+        d->invalid = Intersection(moved, bounds);
         if (d->invalid.IsEmpty())
             d->invalid = Rect{};
     }

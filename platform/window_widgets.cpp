@@ -13,21 +13,7 @@
 
 namespace {
 
-Rect Intersect(const Rect& a, const Rect& b)
-{
-    return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
 
-Rect Union(const Rect& a, const Rect& b)
-{
-    if (a.IsEmpty())
-        return b;
-    if (b.IsEmpty())
-        return a;
-    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
 
 QColor ToQColor(ColorRef c)
 {
@@ -116,13 +102,13 @@ void WindowImpl::Layout(bool notify)
     if (oldW != cw || oldH != ch) {
         surface.Resize(cw, ch, windowClass.background.value_or(Rgb(255, 255, 255)));
         const Rect bounds{0, 0, cw, ch};
-        invalid = Intersect(invalid, bounds);
+        invalid = Intersection(invalid, bounds);
         if (invalid.IsEmpty())
             invalid = Rect{};
         if (cw > oldW)
-            invalid = Union(invalid, Rect{oldW, 0, cw, ch});
+            invalid = BoundingUnion(invalid, Rect{oldW, 0, cw, ch});
         if (ch > oldH)
-            invalid = Union(invalid, Rect{0, oldH, cw, ch});
+            invalid = BoundingUnion(invalid, Rect{0, oldH, cw, ch});
         if (cw > oldW || ch > oldH) {
             erasePending = true;
             PostPaint();

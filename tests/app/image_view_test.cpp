@@ -107,6 +107,32 @@ TEST_F(ImageViewTest, TheContentSizeFollowsTheImageAndTheZoom)
     EXPECT_EQ(View().contentRows, 33);
 }
 
+// A view scrolled for a large picture shows the next one from its top-left
+// corner (where its preview square is), with the bars of its own size: a
+// small picture would otherwise not be in sight at all.
+TEST_F(ImageViewTest, ANewPictureIsShownFromItsTopLeftCorner)
+{
+    GiveOriginal(3000, 2400);
+    for (int i = 0; i < 3; ++i) {
+        View().OnHScrollRequest(kSbPageDown, 0, nullptr);
+        View().OnVScrollRequest(kSbPageDown, 0, nullptr);
+    }
+    ASSERT_GT(View().firstColumn, 0);
+    ASSERT_GT(View().firstRow, 0);
+
+    GiveOriginal(100, 80, 7);
+    EXPECT_EQ(View().firstColumn, 0);
+    EXPECT_EQ(View().firstRow, 0);
+    EXPECT_EQ(View().GetScrollPos(kSbHorz), 0);
+    EXPECT_EQ(View().GetScrollPos(kSbVert), 0);
+    frame->imageView->UpdateWindow();
+    // The picture's first pixel in the view's corner (under the square's
+    // inverted outline there).
+    const ColorRef corner = View().ClientSurface().Pixel(5, 5);
+    EXPECT_EQ(corner, Rgb(frame->original.RedAt(5, 5) >> 8, frame->original.GreenAt(5, 5) >> 8,
+                          frame->original.BlueAt(5, 5) >> 8));
+}
+
 TEST_F(ImageViewTest, ADragFollowsThePointerUntilTheButtonIsReleased)
 {
     GiveOriginal(1000, 800);
@@ -344,8 +370,9 @@ TEST_F(ImageViewTest, WithoutAnImageTheViewShowsTheHelpTextWholeAndUnclipped)
     EXPECT_LT(kHelpTextTop + kHelpLineHeight * 38, s.Height());
 }
 
-// A view scrolled over an image keeps its position when the next load
-// fails; scrolling the help text then must not shift it in pieces.
+// A view scrolled over an image goes back to its start when the next load
+// fails; the help text is then shown whole, and scrolling requests must not
+// shift it in pieces.
 TEST_F(ImageViewTest, ScrollingTheHelpTextLeavesItWhole)
 {
     GiveOriginal(3000, 2000);
@@ -354,7 +381,8 @@ TEST_F(ImageViewTest, ScrollingTheHelpTextLeavesItWhole)
     frame->original.CopyRegion(ImageBuffer{}, 0, 0, 1, 1); // the state a failed load leaves
     frame->OnNewOriginal();
     ProcessEvents();
-    ASSERT_GT(View().firstColumn, 0);
+    EXPECT_EQ(View().firstColumn, 0) << "the help text is shown from its start";
+    EXPECT_EQ(View().firstRow, 0);
     const struct {
         int bar;
         uint32_t code;

@@ -339,6 +339,16 @@ TEST_F(OpenSaveTest, TheSaveDialogProposesTheLastPathAndTheOriginalsKind)
     d = saveDialog("", 1);
     EXPECT_EQ(d.request.typeIndex, 1) << "JPEG for a kind that is none of the three";
 
+    // After a paste: the path last opened or saved, and the JPEG type (a
+    // pasted picture has kind 1). A copy of the 16-bit photo, pasted back.
+    Load(dir.Path("deep.tif"));
+    frame->OnCommand(command::kCopy);
+    frame->OnCommand(command::kPaste);
+    EXPECT_EQ(frame->original.kind, 1);
+    d = saveDialog("", 3);
+    EXPECT_EQ(d.request.typeIndex, 1);
+    EXPECT_EQ(d.request.proposedName, dir.Path("deep.tif"));
+
     // After a cancelled open the buffer is empty, and so is the proposal.
     Load("");
     d = saveDialog("", 1);

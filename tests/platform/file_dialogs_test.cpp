@@ -312,4 +312,29 @@ TEST_F(FileDialogTest, TheMultiOpenDialogAnswersFullPaths)
     EXPECT_FALSE(QtServices::ChooseFilesToOpen(&owner, OpenRequest(), paths));
 }
 
+// Names typed one key at a time, some of them not of the listed type: every
+// name typed is taken, in the order typed. (The dialog's own selection,
+// which follows the typing, loses the first name on the way.)
+TEST_F(FileDialogTest, TheMultiOpenDialogTakesEveryNameTypedInItsOrder)
+{
+    const FileDialogRequest jpegOnly{"Select files to batch process",
+                                     {{"JPEG files (*.JPG)", {"*.JPG"}}, {"TIFF files (*.TIF)", {"*.TIF"}}}, 1, ""};
+    DialogDriver driver([&](QFileDialog& d) {
+        if (!ListingSettled(d, {"photo.jpg", "UP.JPG"}))
+            return false;
+        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!edit)
+            return false;
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("\"photo.jpg\" \"UP.JPG\" \"lower.tif\" \"notes.txt\" \"two.dots.jpg\""));
+        Accept(d);
+        return true;
+    });
+    std::vector<std::string> paths;
+    ASSERT_TRUE(QtServices::ChooseFilesToOpen(&owner, jpegOnly, paths));
+    EXPECT_FALSE(driver.timedOut);
+    EXPECT_EQ(paths, (std::vector<std::string>{folder.Path("photo.jpg"), folder.Path("UP.JPG"), folder.Path("lower.tif"),
+                                               folder.Path("notes.txt"), folder.Path("two.dots.jpg")}));
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/xwindow/dialog_entry.h"
 #include "tests/xwindow/main_window_geometry.h"
 #include "tests/xwindow/photo_pixels.h"
 
@@ -58,42 +59,15 @@ RgbImage ExpectedView(const photo::Picture& p, int rx, int ry, int width, int he
 
 class RealLoadSaveTest : public XSessionTest {
 protected:
-    // Waits for a dialog with this title, then types into it; false when it
-    // does not come or does not go. Qt drops keys that reach a dialog before
-    // it has taken the keyboard (which it does itself, a moment after it
-    // appears, and later on a busy machine), so the focus is given as a
-    // window manager would, and a probe key is typed until the dialog shows
-    // that it took it; only then is the text typed, over what the field
-    // holds, and entered.
+    // Waits for a dialog with this title, then types into it (dialog_entry.h);
+    // false when it does not come or does not go.
     bool TypeIntoDialog(const char* title, const std::string& text)
     {
         const auto dialog = X().WaitForWindow(title);
         if (!dialog)
             return false;
         SaveScreen(std::string("dialog-") + title);
-        // On a loaded machine the keyboard may still be taken from the
-        // dialog after it showed that it listens: the whole entry is tried
-        // again then.
-        for (int entry = 0; entry < 6; ++entry) {
-            bool listening = false;
-            for (int probe = 0; probe < 10 && !listening; ++probe) {
-                if (!X().Focus(dialog->id))
-                    return false;
-                const RgbImage before = X().CaptureWindow(dialog->id);
-                X().PressKey(XK_a, kControl);
-                X().Type(std::string(1, char('p' + probe))); // a letter the field did not show
-                listening = bool(X().WaitForCapture(dialog->geometry,
-                                                    [&](const RgbImage& now) { return !(now == before); },
-                                                    std::chrono::milliseconds(1000)));
-            }
-            if (!listening)
-                return false;
-            X().PressKey(XK_a, kControl);
-            X().Type(text + "\n");
-            if (X().WaitForWindowGone(dialog->id, std::chrono::milliseconds(5000)))
-                return true;
-        }
-        return false;
+        return EnterIntoDialog(X(), *dialog, text);
     }
 
     // Waits until the pane shows the preview of the square at (x, y).

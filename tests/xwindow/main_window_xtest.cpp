@@ -4,6 +4,8 @@
 
 #include "tests/xsession/xsession.h"
 
+#include <X11/keysym.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -74,6 +76,50 @@ TEST_F(RealMainWindowTest, TheSettingsComeBackOnTheNextStart)
     EXPECT_TRUE(run.Finish().ExitedWith(0)) << run.Stderr();
     EXPECT_EQ(ReadFile(work.Path("TessvaleSettings.txt")),
               "Radius=5.500\nIntensity=2.000\nEdge=0.800\nControl=0.800\nIterations=6\n");
+}
+
+} // namespace
+
+namespace {
+
+// A toolbar button's dialog is closed with the pointer elsewhere: no tip of
+// the button comes up afterwards, and the button is not drawn as if the
+// pointer were on it (the platform asks where the pointer went meanwhile).
+TEST_F(RealMainWindowTest, AfterItsDialogClosesAButtonShowsNoTipForAPointerThatLeft)
+{
+    const TempDir work;
+    ProgramRun run = Run(TESSVALE_BINARY, {}, work.path());
+    const auto window = X().WaitForWindow(kMainTitle);
+    ASSERT_TRUE(window) << run.Stderr();
+    const Rect client = window->geometry;
+    const Point load = ToolButton(client, 1);
+    const Rect button{load.x - 15, load.y - 13, 30, 26};
+    X().MoveTo(client.At(400, 300));
+    ASSERT_TRUE(X().WaitForPixel(client.At(kPanelX + 3, kPanelY + 15), {192, 192, 192}));
+    const RgbImage normal = X().Capture(button);
+
+    X().Click(load);
+    const auto dialog = X().WaitForWindow("Select file to open");
+    ASSERT_TRUE(dialog) << run.Stderr();
+    X().MoveTo(dialog->geometry.Centre());
+    ASSERT_TRUE(X().Focus(dialog->id));
+    X().PressKey(XK_Escape);
+    ASSERT_TRUE(X().WaitForWindowGone(dialog->id));
+
+    // The tip would come a second after the bar took the pointer for its own.
+    const bool tip = WaitUntil(
+        [&] {
+            for (const TopWindow& w : X().TopLevelWindows())
+                if (w.overrideRedirect && w.geometry.height < 40)
+                    return true;
+            return false;
+        },
+        std::chrono::milliseconds(2000));
+    EXPECT_FALSE(tip) << "a tip came up for a pointer that is over the dialog's old place";
+    EXPECT_TRUE(X().Capture(button) == normal) << "the button is drawn as if the pointer were on it";
+    SaveScreen("after-dialog");
+    ASSERT_TRUE(X().Close(window->id));
+    EXPECT_TRUE(run.Finish().ExitedWith(0)) << run.Stderr();
 }
 
 } // namespace

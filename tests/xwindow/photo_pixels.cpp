@@ -93,4 +93,20 @@ bool SameSamples(const std::string& path, const std::string& other)
            std::memcmp(a.blue, b.blue, n) == 0;
 }
 
+bool IsSharpenedWithRadius(const std::string& saved, const std::string& path, float radius)
+{
+    ImageBuffer original, expected, written;
+    std::string error;
+    if (!original.Load(path.c_str(), error) || !written.Load(saved.c_str(), error))
+        return false;
+    FilterParams params;
+    params.radius = radius;
+    expected.CopyRegion(original, 0, 0, original.width, original.height);
+    if (!expected.Sharpen(original, params) || written.width != expected.width || written.height != expected.height)
+        return false;
+    const size_t n = size_t(expected.width) * size_t(expected.height) * sizeof(uint16_t);
+    return std::memcmp(written.red, expected.red, n) == 0 && std::memcmp(written.green, expected.green, n) == 0 &&
+           std::memcmp(written.blue, expected.blue, n) == 0;
+}
+
 } // namespace photo

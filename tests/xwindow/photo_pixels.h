@@ -34,4 +34,8 @@ bool PreviewAt(const std::string& path, int x, int y, Picture& crop, Picture& sh
 int KindOf(const std::string& path);
 bool SameSamples(const std::string& path, const std::string& other);
 
+// Whether the samples in `saved` are, all 16 bits of each, those of the
+// whole image in `path` sharpened with the default parameters but `radius`.
+bool IsSharpenedWithRadius(const std::string& saved, const std::string& path, float radius);
+
 } // namespace photo
