@@ -251,6 +251,10 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    // Without a desktop to show the window on, the runs go headless rather
+    // than fail one after the other.
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     std::printf("%s x %s photos from %s, %d files a batch, best of %d runs, %d processors usable, platform %s\n",
                 width.c_str(), height.c_str(), photo.c_str(), files, runs, UsableProcessors(),
