@@ -9,23 +9,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "tests/xwindow/dialog_entry.h"
+#include "tests/support/files.h"
 #include "tests/xwindow/main_window_geometry.h"
 #include "tests/xwindow/photo_pixels.h"
 
 using namespace xs;
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Row r of the list of versions (0 "Original", then the alternatives).
 Point ListRow(const Rect& client, int row)
@@ -91,7 +83,7 @@ TEST_F(RealAlternativesTest, TwoAlternativesAreAddedSavedAndTheFirstOnesRadiusCo
     EXPECT_TRUE(photo::IsSharpenedWithRadius(first, photoPath, 2.0f)) << "the first alternative, radius 2";
     EXPECT_TRUE(photo::IsSharpenedWithRadius(second, photoPath, float(2.0 * 1.2))) << "the second, radius 2.4";
     EXPECT_FALSE(photo::IsSharpenedWithRadius(second, photoPath, 2.0f));
-    const std::string settings = ReadFile(work.Path("TessvaleSettings.txt"));
+    const std::string settings = ReadWholeFile(work.Path("TessvaleSettings.txt"));
     EXPECT_NE(settings.find("Radius=2.000\n"), std::string::npos) << settings;
 }
 

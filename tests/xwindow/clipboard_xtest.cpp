@@ -10,21 +10,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "tests/support/files.h"
 #include "tests/xwindow/main_window_geometry.h"
 
 using namespace xs;
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 uint32_t LittleEndian32(const std::string& s, size_t at)
 {
@@ -138,7 +130,7 @@ TEST_F(RealClipboardTest, F9WritesTheMarkersOfAPastedPictureAndAHeldF9WritesAgai
 
     const std::string crosses = work.Path("crosses.txt");
     ASSERT_TRUE(X().PressKey(XK_F9));
-    ASSERT_TRUE(WaitUntil([&] { return ReadFile(crosses) == "25\t100\r\n40\t30\r\n"; })) << ReadFile(crosses);
+    ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(crosses) == "25\t100\r\n40\t30\r\n"; })) << ReadWholeFile(crosses);
 
     // Held down, the key repeats, and every repeat writes the file again.
     ASSERT_TRUE(std::filesystem::remove(crosses));
@@ -147,7 +139,7 @@ TEST_F(RealClipboardTest, F9WritesTheMarkersOfAPastedPictureAndAHeldF9WritesAgai
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::remove(crosses); }));
     EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(crosses); })) << "a repeat writes it again";
     ASSERT_TRUE(X().KeyUp(XK_F9));
-    EXPECT_EQ(ReadFile(crosses), "25\t100\r\n40\t30\r\n");
+    EXPECT_EQ(ReadWholeFile(crosses), "25\t100\r\n40\t30\r\n");
 
     ASSERT_TRUE(X().Close(window->id));
     EXPECT_TRUE(run.Finish().ExitedWith(0)) << run.Stderr();

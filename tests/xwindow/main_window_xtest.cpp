@@ -8,21 +8,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "tests/support/files.h"
 #include "tests/xwindow/main_window_geometry.h"
 
 using namespace xs;
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class RealMainWindowTest : public XSessionTest {};
 
@@ -52,7 +44,7 @@ TEST_F(RealMainWindowTest, ClicksInPlaceStepTheRadiusAndClosingWritesTheSettings
     ASSERT_TRUE(X().Close(window->id));
     const ExitStatus status = run.Finish();
     EXPECT_TRUE(status.ExitedWith(0)) << status.Describe() << "\n" << run.Stderr();
-    const std::string settings = ReadFile(work.Path("TessvaleSettings.txt"));
+    const std::string settings = ReadWholeFile(work.Path("TessvaleSettings.txt"));
     EXPECT_NE(settings.find("Radius=2.880\n"), std::string::npos) << settings;
     EXPECT_EQ(settings, "Radius=2.880\nIntensity=2.000\nEdge=0.800\nControl=0.800\nIterations=1\n");
 }
@@ -74,7 +66,7 @@ TEST_F(RealMainWindowTest, TheSettingsComeBackOnTheNextStart)
     EXPECT_TRUE(X().WaitForCapture(value, [&](const RgbImage& now) { return !(now == before); }));
     ASSERT_TRUE(X().Close(window->id));
     EXPECT_TRUE(run.Finish().ExitedWith(0)) << run.Stderr();
-    EXPECT_EQ(ReadFile(work.Path("TessvaleSettings.txt")),
+    EXPECT_EQ(ReadWholeFile(work.Path("TessvaleSettings.txt")),
               "Radius=5.500\nIntensity=2.000\nEdge=0.800\nControl=0.800\nIterations=6\n");
 }
 
