@@ -2,14 +2,17 @@
 // Qt's file dialog, the typed path of a 16-bit TIFF loads it into the view,
 // a press and a drag show the preview of the crop under the square, Save
 // writes it back as a 16-bit TIFF under a typed name, and a save into a
-// place that cannot be written says so.
+// place that cannot be written says so. JPEGs and an 8-bit TIFF, each read
+// its own way, come on the screen as their pixels.
 
 #include "tests/xsession/xsession.h"
 
 #include <X11/keysym.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/xwindow/dialog_entry.h"
 #include "tests/xwindow/main_window_geometry.h"
@@ -152,6 +155,55 @@ TEST_F(RealLoadSaveTest, LoadPreviewAndSaveWithRealInput)
     X().PressKey(XK_Return);
     EXPECT_TRUE(X().WaitForWindowGone(box->id));
     EXPECT_FALSE(std::filesystem::exists(nowhere));
+
+    ASSERT_TRUE(X().Close(window->id));
+    const ExitStatus status = run.Finish();
+    EXPECT_TRUE(status.ExitedWith(0)) << status.Describe() << "\n" << run.Stderr();
+}
+
+// A JPEG keeps the rows the image library decoded as the picture the view
+// draws, an 8-bit TIFF read by the program's own reader gets them from its
+// samples: either way the view and the pane show the file's pixels. The
+// widths leave 1, 2 and 3 filler bytes at the end of each row.
+TEST_F(RealLoadSaveTest, EachKindOfFileComesOnTheScreenAsItsPixels)
+{
+    const TempDir work;
+    const struct {
+        const char* name;
+        photo::LibraryFile type;
+        int width;
+    } files[] = {
+        {"baseline.jpg", photo::LibraryFile::BaselineJpeg, kPhotoWidth + 1},
+        {"progressive.JPG", photo::LibraryFile::ProgressiveJpeg, kPhotoWidth + 2},
+        {"eight.tif", photo::LibraryFile::EightBitTiff, kPhotoWidth + 3},
+    };
+    std::vector<photo::Picture> shown(std::size(files));
+    for (size_t i = 0; i < std::size(files); ++i)
+        ASSERT_TRUE(photo::MakeLibraryFile(work.Path(files[i].name), files[i].width, kPhotoHeight, files[i].type,
+                                           shown[i]))
+            << files[i].name;
+
+    ProgramRun run = Run(TESSVALE_BINARY, {}, work.path());
+    const auto window = X().WaitForWindow(kMainTitle);
+    ASSERT_TRUE(window) << run.Stderr();
+    const Rect client = window->geometry;
+    const Point view = ImageViewOrigin(client);
+    const Rect viewArea{view.x, view.y, kViewShownWidth, kViewShownHeight};
+
+    for (size_t i = 0; i < std::size(files); ++i) {
+        SCOPED_TRACE(files[i].name);
+        const std::string path = work.Path(files[i].name);
+        // Off the button and back: the bar learns from a move that the
+        // pointer is over the button again after the dialog.
+        X().MoveTo(client.At(300, 10));
+        X().Click(ToolButton(client, 1));
+        ASSERT_TRUE(TypeIntoDialog("Select file to open", path)) << run.Stderr();
+        const RgbImage expected = ExpectedView(shown[i], 0, 0, kViewShownWidth, kViewShownHeight);
+        EXPECT_TRUE(X().WaitForCapture(viewArea, [&](const RgbImage& now) { return now == expected; }))
+            << "the file's pixels at zoom 1, the square at its corner";
+        SaveScreen(std::string("loaded-") + files[i].name);
+        EXPECT_TRUE(PaneShowsPreviewAt(client, path, 0, 0));
+    }
 
     ASSERT_TRUE(X().Close(window->id));
     const ExitStatus status = run.Finish();

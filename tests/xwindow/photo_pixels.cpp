@@ -1,5 +1,6 @@
 #include "tests/xwindow/photo_pixels.h"
 
+#include <FreeImage.h>
 #include <cmath>
 #include <cstring>
 
@@ -26,11 +27,9 @@ Picture Shown(const ImageBuffer& image)
     return p;
 }
 
-} // namespace
-
-bool MakeDeepTiff(const std::string& path, int width, int height, Picture& shown)
+// Gradients, hard-edged blocks and noise, with low bytes of their own.
+bool MakePhotoLike(ImageBuffer& image, int width, int height)
 {
-    ImageBuffer image;
     if (!image.Create(width, height))
         return false;
     uint32_t noise = 0x2545F491u;
@@ -51,11 +50,65 @@ bool MakeDeepTiff(const std::string& path, int width, int height, Picture& shown
             }
         }
     image.RefreshDib();
+    return true;
+}
+
+} // namespace
+
+bool MakeDeepTiff(const std::string& path, int width, int height, Picture& shown)
+{
+    ImageBuffer image;
+    if (!MakePhotoLike(image, width, height))
+        return false;
     image.kind = 3;
     if (!image.WriteTiff16(path.c_str()))
         return false;
     shown = Shown(image);
     return true;
+}
+
+bool MakeLibraryFile(const std::string& path, int width, int height, LibraryFile type, Picture& shown)
+{
+    ImageBuffer image;
+    if (!MakePhotoLike(image, width, height))
+        return false;
+    // The display bitmap is the library's own 24-bit layout, bottom-up.
+    FIBITMAP* bitmap = FreeImage_ConvertFromRawBits(image.dibBits, width, height, image.stride, 24,
+                                                    FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, FALSE);
+    if (!bitmap)
+        return false;
+    const bool jpeg = type != LibraryFile::EightBitTiff;
+    const int flags = type == LibraryFile::BaselineJpeg      ? JPEG_QUALITYSUPERB
+                      : type == LibraryFile::ProgressiveJpeg ? JPEG_QUALITYSUPERB | JPEG_PROGRESSIVE
+                                                             : TIFF_NONE;
+    const bool saved = FreeImage_Save(jpeg ? FIF_JPEG : FIF_TIFF, bitmap, path.c_str(), flags);
+    FreeImage_Unload(bitmap);
+    if (!saved)
+        return false;
+
+    FIBITMAP* loaded = FreeImage_Load(jpeg ? FIF_JPEG : FIF_TIFF, path.c_str(), 0);
+    FIBITMAP* decoded = loaded ? FreeImage_ConvertTo24Bits(loaded) : nullptr;
+    if (loaded)
+        FreeImage_Unload(loaded);
+    if (!decoded)
+        return false;
+    const bool sized = int(FreeImage_GetWidth(decoded)) == width && int(FreeImage_GetHeight(decoded)) == height;
+    if (sized) {
+        shown.width = width;
+        shown.height = height;
+        shown.rgb.resize(size_t(width) * size_t(height) * 3);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                RGBQUAD c{};
+                FreeImage_GetPixelColor(decoded, unsigned(x), unsigned(height - 1 - y), &c);
+                uint8_t* out = &shown.rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
+                out[0] = c.rgbRed;
+                out[1] = c.rgbGreen;
+                out[2] = c.rgbBlue;
+            }
+    }
+    FreeImage_Unload(decoded);
+    return sized;
 }
 
 bool PreviewAt(const std::string& path, int x, int y, Picture& crop, Picture& sharpened)

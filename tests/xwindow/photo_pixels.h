@@ -23,6 +23,15 @@ struct Picture {
 // low bytes of their own) and answers how the screen shows it.
 bool MakeDeepTiff(const std::string& path, int width, int height, Picture& shown);
 
+// How a picture of the image library's own is written.
+enum class LibraryFile { BaselineJpeg, ProgressiveJpeg, EightBitTiff };
+
+// Writes the same kind of photo-like w x h picture through the image library
+// (the JPEGs at the highest quality, the TIFF uncompressed, which the
+// program's own reader reads) and answers how the screen shows it: the file
+// as the library alone decodes it.
+bool MakeLibraryFile(const std::string& path, int width, int height, LibraryFile type, Picture& shown);
+
 // The preview for a square at (x, y) of the image in `path`, loaded as the
 // program loads it: its 150 x 150 crop (black beyond the image) and the
 // crop sharpened with the default parameters.
