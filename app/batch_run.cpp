@@ -1,5 +1,6 @@
 #include "app/batch_run.h"
 
+#include "app/filtered_image.h"
 #include "app/number_text.h"
 #include "engine/image_buffer.h"
 #include "engine/tiff_structure.h"
@@ -73,8 +74,7 @@ bool SharpenFileOverItself(const std::string& path, const FilterParams& params,
 
     onStep(BatchStep::Sharpening);
     ImageBuffer result;
-    result.CopyRegion(source, 0, 0, source.width, source.height);
-    if (!result.valid || !result.Sharpen(source, params)) {
+    if (!SharpenWholeImage(source, params, result)) {
         reason = batch_reason::kNoMemory;
         return false;
     }

@@ -5,16 +5,15 @@
 #include "app/image_view.h"
 #include "app/main_frame.h"
 #include "app/number_text.h"
+#include "app/parameter_steps.h"
 #include "platform/device_context.h"
 #include "platform/system_colours.h"
 #include "toolkit/drawing_resources.h"
 
 std::string AlternativeLabel(const FilterParams& params)
 {
-    // The products are taken in double from the stored floats, as the
-    // panel's percentages are.
-    return FormatFixed(double(params.radius), 2) + "," + FormatFixed(double(params.intensity) * 100.0, 0) + "," +
-           FormatFixed(double(params.control) * 100.0, 0) + "," + FormatFixed(double(params.edge) * 100.0, 0) + "," +
+    return FormatFixed(double(params.radius), 2) + "," + WholePercentText(params.intensity) + "," +
+           WholePercentText(params.control) + "," + WholePercentText(params.edge) + "," +
            FormatInteger(params.iterations);
 }
 

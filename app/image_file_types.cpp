@@ -1,20 +1,6 @@
 #include "app/image_file_types.h"
 
-namespace {
-
-// Case-insensitive comparison of ASCII letters, the same in every locale.
-bool SameIgnoringCase(const std::string& a, const char* b)
-{
-    size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return i == a.size() && b[i] == '\0';
-}
-
-} // namespace
+#include "app/text_compare.h"
 
 FileDialogRequest OpenImageRequest()
 {
@@ -62,8 +48,8 @@ bool ExtensionFitsSaveType(const std::string& path, int32_t type)
     if (!FileNameExtension(path, extension))
         return false;
     if (type == 1)
-        return SameIgnoringCase(extension, "JPG");
+        return EqualIgnoringCase(extension, "JPG");
     if (type == 2 || type == 3)
-        return SameIgnoringCase(extension, "TIF");
+        return EqualIgnoringCase(extension, "TIF");
     return false;
 }

@@ -30,6 +30,7 @@ constexpr int kBitmapPaste = 111;
 // The program's icon resource.
 constexpr uint32_t kIconId = 1;
 
+// A button of the toolbar or of the Add/Delete bar.
 struct ToolButton {
     int x;
     uint32_t command;
@@ -48,11 +49,17 @@ constexpr ToolButton kToolButtons[] = {
     {210, command::kBatch, kBitmapBatch, "Batch process images"},
 };
 
-// Toolbar indexes of the image commands.
+// Toolbar indexes of the image commands; Load and Paste stay enabled.
 constexpr int kToolSave = 2;
 constexpr int kToolCopy = 4;
 constexpr int kToolZoomIn = 5;
 constexpr int kToolZoomOut = 6;
+constexpr int kImageTools[] = {kToolSave, kToolCopy, kToolZoomIn, kToolZoomOut};
+
+constexpr ToolButton kEditButtons[] = {
+    {2, command::kAdd, kBitmapAdd, "Add filtered image"},
+    {76, command::kDelete, kBitmapDelete, "Delete current filtered image"},
+};
 
 void AddToolButtons(QRMbuttonbar& bar)
 {
@@ -65,7 +72,7 @@ void AddToolButtons(QRMbuttonbar& bar)
         if (b.command == command::kZoomOut)
             bar.AddSeparator(203);
     }
-    for (int index : {kToolSave, kToolCopy, kToolZoomIn, kToolZoomOut})
+    for (int index : kImageTools)
         bar.SetEnabledFlag(index, 0);
     bar.SetEnabledFlag(3, 1); // Paste
 }
@@ -84,16 +91,7 @@ void AddParameterButtons(QRMbuttonbar& bar)
 
 void AddEditButtons(QRMbuttonbar& bar)
 {
-    const struct {
-        int x;
-        uint32_t command;
-        int bitmap;
-        const char* tip;
-    } buttons[] = {
-        {2, command::kAdd, kBitmapAdd, "Add filtered image"},
-        {76, command::kDelete, kBitmapDelete, "Delete current filtered image"},
-    };
-    for (const auto& b : buttons) {
+    for (const ToolButton& b : kEditButtons) {
         const int index = bar.AddButton(b.x, 2, 70, 26, b.command);
         bar.SetImage(index, b.bitmap);
         bar.SetTip(index, b.tip);
@@ -211,14 +209,9 @@ ImageBuffer& MainFrame::ShownImage()
 
 void MainFrame::EnableImageCommands(bool on)
 {
-    if (toolBar) {
-        if (on)
-            for (int index = 1; index <= 6; ++index)
-                toolBar->SetEnabled(index, 1);
-        else
-            for (int index : {kToolSave, kToolCopy, kToolZoomIn, kToolZoomOut})
-                toolBar->SetEnabled(index, 0);
-    }
+    if (toolBar)
+        for (int index : kImageTools)
+            toolBar->SetEnabled(index, on ? 1 : 0);
     if (editBar) {
         editBar->SetEnabled(1, on ? 1 : 0);
         editBar->SetEnabled(2, on ? 1 : 0);

@@ -86,13 +86,18 @@ const char* ParameterLabel(int row)
     return row >= 0 && row < command::kParameterRows ? labels[row] : "";
 }
 
+std::string WholePercentText(float fraction)
+{
+    return FormatFixed(double(fraction) * 100.0, 0);
+}
+
 std::string ParameterValueText(const FilterParams& params, int row)
 {
     switch (row) {
     case 0: return FormatFixed(double(params.radius), 2) + " px";
-    case 1: return FormatFixed(double(params.intensity) * 100.0, 0) + "%";
-    case 2: return FormatFixed(double(params.control) * 100.0, 0) + "%";
-    case 3: return FormatFixed(double(params.edge) * 100.0, 0) + "%";
+    case 1: return WholePercentText(params.intensity) + "%";
+    case 2: return WholePercentText(params.control) + "%";
+    case 3: return WholePercentText(params.edge) + "%";
     case 4: return FormatInteger(params.iterations) + "x";
     default: return "";
     }

@@ -27,6 +27,11 @@ bool ZoomOut(double& zoom);
 // "Radius", "Intensity", "Control", "Edge", "Iterations"; "" for another row.
 const char* ParameterLabel(int row);
 
+// A fraction as the panel and the list of alternatives show it: the whole
+// percentage, the product taken in double from the stored float ("80" for
+// 0.8f), without the "%".
+std::string WholePercentText(float fraction);
+
 // The row's value as the panel shows it: "2.00 px", "200%", "80%", "80%",
 // "1x"; "" for another row. Always with "." as the decimal point.
 std::string ParameterValueText(const FilterParams& params, int row);

@@ -1,17 +1,17 @@
 #pragma once
 
-// Two names equal when they differ at most in the case of ASCII letters, as
-// the command line's tags and the settings file's keys are compared.
-inline bool EqualIgnoringCase(const char* a, const char* b)
+#include <string_view>
+
+// Two names equal when they differ at most in the case of ASCII letters, the
+// same in every locale: the command line's tags, the settings file's keys and
+// a saved file's extension are compared so.
+inline bool EqualIgnoringCase(std::string_view a, std::string_view b)
 {
-    for (; *a && *b; ++a, ++b) {
-        char ca = *a, cb = *b;
-        if (ca >= 'A' && ca <= 'Z')
-            ca = char(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z')
-            cb = char(cb - 'A' + 'a');
-        if (ca != cb)
+    if (a.size() != b.size())
+        return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
             return false;
-    }
-    return *a == *b;
+    return true;
 }
