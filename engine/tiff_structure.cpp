@@ -76,8 +76,7 @@ public:
     {
         if (!entry.present || size == 0 || entry.count == 0)
             return false;
-        return inEntry || (tableOffset <= uint64_t(tiff.file.Size()) &&
-                           size * entry.count <= uint64_t(tiff.file.Size()) - tableOffset);
+        return inEntry || tiff.file.Holds(tableOffset, size * entry.count);
     }
 
     bool At(uint64_t index, uint32_t& value)
@@ -258,7 +257,6 @@ TiffStructure ReadTiffStructure(const RegularFile& file)
     if (compression != kUncompressed && !haveCounts)
         return result;
 
-    const uint64_t fileSize = uint64_t(file.Size());
     for (uint64_t i = 0; i < chunks; ++i) {
         uint32_t offset = 0, count = 0;
         if (!offsets.At(i, offset) || (haveCounts && !byteCounts.At(i, count)))
@@ -279,7 +277,7 @@ TiffStructure ReadTiffStructure(const RegularFile& file)
                 return result;
             need = count;
         }
-        if (offset > fileSize || need > fileSize - offset)
+        if (!file.Holds(offset, need))
             return result;
     }
     result.dataInFile = true;
