@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/regular_file.h"
+#include "engine/tiff_byte_order.h"
 
 namespace {
 
@@ -42,12 +43,8 @@ public:
         return true;
     }
 
-    uint16_t Short(const uint8_t* b) const { return little ? uint16_t(b[0] | b[1] << 8) : uint16_t(b[0] << 8 | b[1]); }
-    uint32_t Long(const uint8_t* b) const
-    {
-        return little ? uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24
-                      : uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
-    }
+    uint16_t Short(const uint8_t* b) const { return TiffShort(b, little); }
+    uint32_t Long(const uint8_t* b) const { return TiffLong(b, little); }
 
     const RegularFile& file;
     bool little = true;
