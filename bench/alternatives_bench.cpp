@@ -25,16 +25,6 @@
 
 namespace {
 
-
-// The benches' photograph, made once.
-const ImageBuffer& Photo()
-{
-    static ImageBuffer photo;
-    if (!photo.valid)
-        FillPhoto(photo, kPhotoWidth, kPhotoHeight);
-    return photo;
-}
-
 FilterParams WithRadius(int64_t tenths)
 {
     FilterParams params;
@@ -45,7 +35,7 @@ FilterParams WithRadius(int64_t tenths)
 // The engine alone: the photograph sharpened into an image that exists.
 void BM_SharpenAlone(benchmark::State& state)
 {
-    const ImageBuffer& photo = Photo();
+    const ImageBuffer& photo = SyntheticPhoto();
     const FilterParams params = WithRadius(state.range(0));
     ImageBuffer result;
     result.CopyRegion(photo, 0, 0, photo.width, photo.height);
@@ -58,7 +48,7 @@ void BM_SharpenAlone(benchmark::State& state)
 template <bool copyFirst>
 void AddAlternative(benchmark::State& state)
 {
-    const ImageBuffer& photo = Photo();
+    const ImageBuffer& photo = SyntheticPhoto();
     const FilterParams params = WithRadius(state.range(0));
     std::unique_ptr<FilteredImage> kept;
     for (auto _ : state) {
@@ -109,7 +99,7 @@ bool ResetPeak()
 
 void BM_MemoryPerAlternative(benchmark::State& state)
 {
-    const ImageBuffer& photo = Photo();
+    const ImageBuffer& photo = SyntheticPhoto();
     const FilterParams params = WithRadius(state.range(0));
     const double pixels = double(photo.width) * photo.height;
     double keptBytes = 0, peakBytes = 0;

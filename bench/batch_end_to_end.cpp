@@ -23,17 +23,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "app/main_frame.h"
 #include "app/command_ids.h"
+#include "bench/child_process.h"
 #include "engine/parallel_rows.h"
 #include "foundation/string_cache.h"
 #include "platform/application.h"
@@ -60,41 +58,12 @@ double Now()
 // work on its standard output.
 Measure RunProcess(const std::vector<std::string>& args)
 {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0)
-        return {};
-    const double start = Now();
-    const pid_t child = fork();
-    if (child == 0) {
-        // What the libraries print (the TIFF decoder reports odd tags) stays
-        // out of the table.
-        const int quiet = open("/dev/null", O_WRONLY);
-        if (quiet >= 0)
-            dup2(quiet, STDERR_FILENO);
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string said;
-    char buffer[256];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, size_t(n));
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
+    const ChildRun run = RunChild(args, ChildOutput::Collected);
     Measure m;
-    m.seconds = Now() - start;
-    m.workSeconds = said.empty() ? m.seconds : std::strtod(said.c_str(), nullptr);
-    m.peakKiB = usage.ru_maxrss;
-    m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    m.seconds = run.seconds;
+    m.workSeconds = run.output.empty() ? run.seconds : std::strtod(run.output.c_str(), nullptr);
+    m.peakKiB = run.peakKiB;
+    m.exitCode = run.exitCode;
     return m;
 }
 

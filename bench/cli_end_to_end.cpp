@@ -28,53 +28,22 @@
 #include <FreeImage.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/child_process.h"
 #include "engine/image_buffer.h"
 #include "engine/parallel_rows.h"
 
 namespace {
 
 constexpr const char* kDefaultPhoto = "/usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg";
-
-struct Measure {
-    double seconds = 0;
-    long peakKiB = 0;
-    int exitCode = -1;
-};
-
-Measure RunProcess(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage {};
-    wait4(child, &status, 0, &usage);
-    Measure m;
-    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.peakKiB = usage.ru_maxrss;
-    m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return m;
-}
 
 // Index into [0, n) of position p on the photo mirrored at both its edges.
 int Mirror(int p, int n)
@@ -161,14 +130,14 @@ int TiffFloor(const char* in, const char* out)
 // Each round runs every command once, in turn, so that a stretch of a slower
 // machine (other programs, a busy host) falls on all of them alike instead
 // of on whichever ran then.
-std::vector<Measure> BestInRounds(const std::vector<std::vector<std::string>>& commands, int runs)
+std::vector<ChildRun> BestInRounds(const std::vector<std::vector<std::string>>& commands, int runs)
 {
-    std::vector<Measure> best(commands.size());
-    for (Measure& m : best)
+    std::vector<ChildRun> best(commands.size());
+    for (ChildRun& m : best)
         m.seconds = 1e30;
     for (int i = 0; i < runs; ++i)
         for (size_t c = 0; c < commands.size(); ++c) {
-            const Measure m = RunProcess(commands[c]);
+            const ChildRun m = RunChild(commands[c], ChildOutput::Shown);
             if (m.exitCode != 0) {
                 std::fprintf(stderr, "run failed (exit %d): %s\n", m.exitCode, commands[c].back().c_str());
                 std::exit(1);
@@ -233,14 +202,14 @@ int main(int argc, char** argv)
     for (const auto& input : inputs) {
         const std::string in = folder + "/" + input.file;
         const std::string out = folder + "/out-" + input.file;
-        const std::vector<Measure> best = BestInRounds({{self, input.floorMode, in, out},
-                                                        {TESSVALE_BINARY, "file=" + in + ";save=" + out},
-                                                        {TESSVALE_BINARY, "file=" + in + ";radius=20;save=" + out}},
-                                                       runs);
-        const Measure& floor = best[0];
-        const Measure& defaults = best[1];
-        const Measure& radius20 = best[2];
-        auto row = [&](const char* what, const Measure& m) {
+        const std::vector<ChildRun> best = BestInRounds({{self, input.floorMode, in, out},
+                                                         {TESSVALE_BINARY, "file=" + in + ";save=" + out},
+                                                         {TESSVALE_BINARY, "file=" + in + ";radius=20;save=" + out}},
+                                                        runs);
+        const ChildRun& floor = best[0];
+        const ChildRun& defaults = best[1];
+        const ChildRun& radius20 = best[2];
+        auto row = [&](const char* what, const ChildRun& m) {
             const std::string name = std::string(input.name) + ", " + what;
             std::printf("%-34s %9.3f %8.2f %11.1f %9.2f\n", name.c_str(), m.seconds, m.seconds / floor.seconds,
                         m.peakKiB / 1024.0, m.peakKiB * 1024.0 / pixels);

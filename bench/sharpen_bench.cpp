@@ -27,19 +27,11 @@ namespace {
 
 constexpr int32_t kCropSize = 150; // the preview crop
 
-const ImageBuffer& Photo()
-{
-    static ImageBuffer photo;
-    if (!photo.valid)
-        FillPhoto(photo, kPhotoWidth, kPhotoHeight);
-    return photo;
-}
-
 const ImageBuffer& Crop()
 {
     static ImageBuffer crop;
     if (!crop.valid)
-        crop.CopyRegion(Photo(), kPhotoWidth / 2 - 400, kPhotoHeight / 2 - 75, kCropSize, kCropSize);
+        crop.CopyRegion(SyntheticPhoto(), kPhotoWidth / 2 - 400, kPhotoHeight / 2 - 75, kCropSize, kCropSize);
     return crop;
 }
 
@@ -68,7 +60,7 @@ void Sharpen(benchmark::State& state, const ImageBuffer& source)
 
 void BM_SharpenPhoto(benchmark::State& state)
 {
-    Sharpen(state, Photo());
+    Sharpen(state, SyntheticPhoto());
 }
 
 void BM_SharpenCrop(benchmark::State& state)
@@ -79,7 +71,7 @@ void BM_SharpenCrop(benchmark::State& state)
 // The parts of the filter on the photo's intensity-sized plane.
 void BM_BlurPhoto(benchmark::State& state)
 {
-    const ImageBuffer& photo = Photo();
+    const ImageBuffer& photo = SyntheticPhoto();
     const GaussKernel kernel(float(state.range(0)) / 10.0f);
     ImageBuffer out;
     out.Create(photo.width, photo.height);
@@ -89,7 +81,7 @@ void BM_BlurPhoto(benchmark::State& state)
 
 void BM_DiskMaxPhoto(benchmark::State& state)
 {
-    const ImageBuffer& photo = Photo();
+    const ImageBuffer& photo = SyntheticPhoto();
     const DiskMaxFilter filter(int32_t(state.range(0)));
     ImageBuffer out;
     out.Create(photo.width, photo.height);
@@ -107,7 +99,7 @@ void BM_JpegLoadSavePhoto(benchmark::State& state)
     const std::string input = folder + "/photo.jpg";
     const std::string output = folder + "/again.jpg";
     ImageBuffer photo;
-    photo.CopyRegion(Photo(), 0, 0, kPhotoWidth, kPhotoHeight);
+    photo.CopyRegion(SyntheticPhoto(), 0, 0, kPhotoWidth, kPhotoHeight);
     photo.kind = 1;
     if (!photo.Save(input.c_str(), 5)) {
         state.SkipWithError("could not write the JPEG");

@@ -47,3 +47,12 @@ inline void FillPhoto(ImageBuffer& image, int32_t w, int32_t h)
     }
     image.RefreshDib();
 }
+
+// The photograph at the size above, made at the first call and kept.
+inline const ImageBuffer& SyntheticPhoto()
+{
+    static ImageBuffer photo;
+    if (!photo.valid)
+        FillPhoto(photo, kPhotoWidth, kPhotoHeight);
+    return photo;
+}

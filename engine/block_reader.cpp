@@ -25,7 +25,7 @@ bool BlockReader::Skip(uint64_t count)
     // Past the block the bytes are not read at all.
     count -= inBlock;
     next = end;
-    if (!file.IsOpen() || blockEnd > uint64_t(file.Size()) || count > uint64_t(file.Size()) - blockEnd)
+    if (!file.IsOpen() || !file.Holds(blockEnd, count))
         return false;
     blockEnd += count;
     return true;

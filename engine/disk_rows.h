@@ -2,9 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/disk_filter.h"
 #include "engine/scratch_buffer.h"
-
-struct DiskShape;
 
 // Where the rows that a disk filter reads come from: a plane, or samples
 // worked out on the fly.
@@ -79,6 +78,6 @@ private:
     int32_t x0 = 0;
     int32_t x1 = 0;
     int32_t nextRow = 0;
-    RowWindows windowsAt[100] = {}; // by |dy|, for dy up to the disk's radius
+    RowWindows windowsAt[DiskShape::kMaxRadius + 1] = {}; // by |dy|, for dy up to the disk's radius
     ScratchBuffer<int16_t> ring;
 };

@@ -127,11 +127,10 @@ struct TileGrid {
     // `cost`: the work of a pixel in plain passes' worth (at least 1), so
     // that a heavy pass over a small image (a wide blur of the preview crop)
     // is split as finely as a plain pass over that many more pixels.
-    TileGrid(int32_t rows, int32_t columns, int64_t cost = 1)
-        : rows(rows), columns(columns),
-          workers(WorkersFor(int64_t(rows) * columns * std::clamp<int64_t>(cost, 1, int64_t(1) << 20)))
+    TileGrid(int32_t rows, int32_t columns, int64_t cost = 1) : rows(rows), columns(columns)
     {
         const int64_t work = int64_t(rows) * columns * std::clamp<int64_t>(cost, 1, int64_t(1) << 20);
+        workers = WorkersFor(work);
         tiles = (columns + kTileColumns - 1) / kTileColumns;
         const int64_t wanted = (4 * int64_t(workers) + tiles - 1) / tiles;
         const int64_t floor = work / (kMinPixelsPerTask * tiles);
@@ -156,7 +155,7 @@ struct TileGrid {
 
     int32_t rows;
     int32_t columns;
-    int32_t workers; // the most that the grid keeps busy
+    int32_t workers = 1; // the most that the grid keeps busy
     int32_t tiles = 1;
     int32_t strips = 1;
 };

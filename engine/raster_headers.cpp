@@ -15,13 +15,6 @@ uint32_t Little32(const uint8_t* b)
     return Little16(b) | Little16(b + 2) << 16;
 }
 
-// True when `bytes` from `start` on lie inside the file.
-bool Holds(const RegularFile& file, uint64_t start, uint64_t bytes)
-{
-    const uint64_t size = uint64_t(file.Size());
-    return start <= size && bytes <= size - start;
-}
-
 RasterHeader ReadBmp(const RegularFile& file)
 {
     RasterHeader result;
@@ -60,7 +53,7 @@ RasterHeader ReadBmp(const RegularFile& file)
     }
     const uint64_t rowBytes = (uint64_t(w) * bits + 31) / 32 * 4;
     const uint64_t start = pixelOffset > 14 + headerSize ? pixelOffset : 14 + headerSize;
-    result.dataInFile = rowBytes <= UINT64_MAX / rows && Holds(file, start, rowBytes * rows);
+    result.dataInFile = rowBytes <= UINT64_MAX / rows && file.Holds(start, rowBytes * rows);
     return result;
 }
 
@@ -123,7 +116,7 @@ RasterHeader ReadPnm(const RegularFile& file)
     case 1: need = pixels; break; // bits may stand without separators
     default: need = 2 * pixels * samples - 1; break;
     }
-    result.dataInFile = Holds(file, headerEnd, need);
+    result.dataInFile = file.Holds(headerEnd, need);
     return result;
 }
 
@@ -144,7 +137,7 @@ RasterHeader ReadTarga(const RegularFile& file)
     const uint64_t start = 18 + idLength + (mapType == 1 ? uint64_t(mapLength) * ((mapEntryBits + 7) / 8) : 0);
     const uint64_t pixels = uint64_t(w) * rows;
     if (imageType == 1 || imageType == 2 || imageType == 3) {
-        result.dataInFile = Holds(file, start, pixels * pixelBytes);
+        result.dataInFile = file.Holds(start, pixels * pixelBytes);
         return result;
     }
     if (imageType != 9 && imageType != 10 && imageType != 11)

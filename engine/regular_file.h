@@ -27,6 +27,13 @@ public:
     // How many bytes at offset were read, up to n (0 at or past the end).
     size_t ReadUpTo(uint64_t offset, void* buffer, size_t n) const;
 
+    // Whether `bytes` bytes from `offset` on lie inside the file, worked out
+    // without overflow whatever the two numbers are.
+    bool Holds(uint64_t offset, uint64_t bytes) const
+    {
+        return offset <= uint64_t(size) && bytes <= uint64_t(size) - offset;
+    }
+
 private:
     int descriptor = -1;
     int64_t size = 0;

@@ -11,7 +11,6 @@
 // whole-plane pass, so the result is the same sample for sample.
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>

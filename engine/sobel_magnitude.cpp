@@ -15,6 +15,21 @@ inline int32_t At(const uint16_t* row, int32_t x)
     return int32_t(int16_t(row[x]));
 }
 
+struct Gradient {
+    int32_t x;
+    int32_t y;
+};
+
+// The horizontal and vertical gradients at inner column x of the row `here`,
+// between the rows above and below it.
+inline Gradient GradientAt(const uint16_t* above, const uint16_t* here, const uint16_t* below, int32_t x)
+{
+    return Gradient{At(above, x - 1) + 2 * At(here, x - 1) + At(below, x - 1) - At(above, x + 1) -
+                        2 * At(here, x + 1) - At(below, x + 1),
+                    At(below, x - 1) + 2 * At(below, x) + At(below, x + 1) - At(above, x - 1) - 2 * At(above, x) -
+                        At(above, x + 1)};
+}
+
 // Magnitudes at the inner columns [xa, xb) of inner row y, into out[0 .. xb - xa).
 TESSVALE_VECTOR_CLONES
 void InnerMagnitudes(const uint16_t* source, int32_t width, int32_t y, int32_t xa, int32_t xb, uint16_t* out)
@@ -23,12 +38,9 @@ void InnerMagnitudes(const uint16_t* source, int32_t width, int32_t y, int32_t x
     const uint16_t* here = above + width;
     const uint16_t* below = here + width;
     for (int32_t x = xa; x < xb; ++x) {
-        const int32_t gx = At(above, x - 1) + 2 * At(here, x - 1) + At(below, x - 1) - At(above, x + 1) -
-                           2 * At(here, x + 1) - At(below, x + 1);
-        const int32_t gy = At(below, x - 1) + 2 * At(below, x) + At(below, x + 1) - At(above, x - 1) -
-                           2 * At(above, x) - At(above, x + 1);
+        const Gradient g = GradientAt(above, here, below, x);
         // The squares and their sum are exact in double.
-        const double magnitude = std::sqrt(double(gx) * double(gx) + double(gy) * double(gy));
+        const double magnitude = std::sqrt(double(g.x) * double(g.x) + double(g.y) * double(g.y));
         out[x - xa] = uint16_t(magnitude < 65535.0 ? magnitude : 65535.0);
     }
 }
@@ -45,12 +57,9 @@ uint32_t LargestSquareInRow(const uint16_t* source, int32_t width, int32_t y)
     const uint16_t* below = here + width;
     uint32_t largest = 0;
     for (int32_t x = 1; x < width - 1; ++x) {
-        const int32_t gx = At(above, x - 1) + 2 * At(here, x - 1) + At(below, x - 1) - At(above, x + 1) -
-                           2 * At(here, x + 1) - At(below, x + 1);
-        const int32_t gy = At(below, x - 1) + 2 * At(below, x) + At(below, x + 1) - At(above, x - 1) -
-                           2 * At(above, x) - At(above, x + 1);
-        const uint32_t ax = uint32_t(gx < 0 ? -gx : gx);
-        const uint32_t ay = uint32_t(gy < 0 ? -gy : gy);
+        const Gradient g = GradientAt(above, here, below, x);
+        const uint32_t ax = uint32_t(g.x < 0 ? -g.x : g.x);
+        const uint32_t ay = uint32_t(g.y < 0 ? -g.y : g.y);
         const uint32_t square = ax * ax + ay * ay;
         // A mask, not a branch, so that the loop is vectorised.
         const uint32_t counts = uint32_t((ax | ay) < 32768u) & uint32_t(square < (1u << 30));

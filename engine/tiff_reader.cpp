@@ -4,6 +4,8 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/tiff_byte_order.h"
+
 namespace {
 
 constexpr const char* kUnableToOpen = "Unable to open the TIFF file";
@@ -22,17 +24,6 @@ constexpr uint32_t kRgb = 2; // PhotometricInterpretation
 // Strips are read in pieces of whole rows of about this size, so a large
 // single-strip file needs no second copy of its pixels in memory.
 constexpr uint64_t kPieceBytes = uint64_t(4) << 20;
-
-uint16_t Short(const uint8_t* bytes, bool little)
-{
-    return little ? uint16_t(bytes[0] | bytes[1] << 8) : uint16_t(bytes[0] << 8 | bytes[1]);
-}
-
-uint32_t Long(const uint8_t* bytes, bool little)
-{
-    return little ? uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24
-                  : uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | uint32_t(bytes[3]);
-}
 
 // Bytes of one value of a numeric type this reader takes; 0 for any other.
 uint64_t ValueBytes(uint16_t type)
@@ -88,7 +79,7 @@ bool QRMtiffreader::ReadShort(uint16_t& value)
     value = 0;
     if (!file.BlockRead(bytes, 2))
         return false;
-    value = Short(bytes, littleEndian);
+    value = TiffShort(bytes, littleEndian);
     return true;
 }
 
@@ -98,7 +89,7 @@ bool QRMtiffreader::ReadLong(uint32_t& value)
     value = 0;
     if (!file.BlockRead(bytes, 4))
         return false;
-    value = Long(bytes, littleEndian);
+    value = TiffLong(bytes, littleEndian);
     return true;
 }
 
@@ -122,14 +113,14 @@ bool QRMtiffreader::Values(const Entry& entry, uint32_t n, uint32_t* out)
     uint8_t* table = nullptr;
     if (size * entry.count > 4) {
         table = static_cast<uint8_t*>(std::malloc(size * n));
-        if (!table || !ReadAt(Long(entry.value, littleEndian), table, size * n)) {
+        if (!table || !ReadAt(TiffLong(entry.value, littleEndian), table, size * n)) {
             std::free(table);
             return false;
         }
         bytes = table;
     }
     for (uint32_t i = 0; i < n; ++i)
-        out[i] = size == 2 ? Short(bytes + 2 * i, littleEndian) : Long(bytes + 4 * i, littleEndian);
+        out[i] = size == 2 ? TiffShort(bytes + 2 * i, littleEndian) : TiffLong(bytes + 4 * i, littleEndian);
     std::free(table);
     return true;
 }
@@ -150,7 +141,7 @@ bool QRMtiffreader::ReadDirectory(Directory& directory)
     uint8_t countBytes[2];
     if (!ReadAt(directoryOffset, countBytes, 2))
         return false;
-    const uint64_t count = Short(countBytes, littleEndian);
+    const uint64_t count = TiffShort(countBytes, littleEndian);
     if (count == 0)
         return true;
     uint8_t* entries = static_cast<uint8_t*>(std::malloc(count * kEntryBytes));
@@ -161,10 +152,10 @@ bool QRMtiffreader::ReadDirectory(Directory& directory)
     for (uint64_t i = 0; i < count; ++i) {
         const uint8_t* raw = entries + i * kEntryBytes;
         Entry entry;
-        entry.type = Short(raw + 2, littleEndian);
-        entry.count = Long(raw + 4, littleEndian);
+        entry.type = TiffShort(raw + 2, littleEndian);
+        entry.count = TiffLong(raw + 4, littleEndian);
         std::memcpy(entry.value, raw + 8, 4);
-        switch (Short(raw, littleEndian)) {
+        switch (TiffShort(raw, littleEndian)) {
         case 256: directory.width = entry; break;
         case 257: directory.length = entry; break;
         case 258: directory.bits = entry; break;
@@ -318,9 +309,9 @@ bool QRMtiffreader::ReadStrips(const uint32_t* offsets, uint32_t strips, uint32_
             } else {
                 for (size_t p = 0; p < pixels; ++p) {
                     const uint8_t* px = buffer + 6 * p;
-                    red[next + p] = Short(px, little);
-                    green[next + p] = Short(px + 2, little);
-                    blue[next + p] = Short(px + 4, little);
+                    red[next + p] = TiffShort(px, little);
+                    green[next + p] = TiffShort(px + 2, little);
+                    blue[next + p] = TiffShort(px + 4, little);
                 }
             }
             next += pixels;

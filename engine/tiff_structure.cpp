@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/regular_file.h"
+#include "engine/tiff_byte_order.h"
 
 namespace {
 
@@ -42,12 +43,8 @@ public:
         return true;
     }
 
-    uint16_t Short(const uint8_t* b) const { return little ? uint16_t(b[0] | b[1] << 8) : uint16_t(b[0] << 8 | b[1]); }
-    uint32_t Long(const uint8_t* b) const
-    {
-        return little ? uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24
-                      : uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
-    }
+    uint16_t Short(const uint8_t* b) const { return TiffShort(b, little); }
+    uint32_t Long(const uint8_t* b) const { return TiffLong(b, little); }
 
     const RegularFile& file;
     bool little = true;
@@ -76,8 +73,7 @@ public:
     {
         if (!entry.present || size == 0 || entry.count == 0)
             return false;
-        return inEntry || (tableOffset <= uint64_t(tiff.file.Size()) &&
-                           size * entry.count <= uint64_t(tiff.file.Size()) - tableOffset);
+        return inEntry || tiff.file.Holds(tableOffset, size * entry.count);
     }
 
     bool At(uint64_t index, uint32_t& value)
@@ -258,7 +254,6 @@ TiffStructure ReadTiffStructure(const RegularFile& file)
     if (compression != kUncompressed && !haveCounts)
         return result;
 
-    const uint64_t fileSize = uint64_t(file.Size());
     for (uint64_t i = 0; i < chunks; ++i) {
         uint32_t offset = 0, count = 0;
         if (!offsets.At(i, offset) || (haveCounts && !byteCounts.At(i, count)))
@@ -279,7 +274,7 @@ TiffStructure ReadTiffStructure(const RegularFile& file)
                 return result;
             need = count;
         }
-        if (offset > fileSize || need > fileSize - offset)
+        if (!file.Holds(offset, need))
             return result;
     }
     result.dataInFile = true;
