@@ -1,10 +1,10 @@
 #include "tests/xwindow/photo_pixels.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/filter_params.h"
 #include "engine/image_buffer.h"
+#include "tests/support/images.h"
 
 namespace photo {
 
@@ -84,13 +84,7 @@ bool SameSamples(const std::string& path, const std::string& other)
 {
     ImageBuffer a, b;
     std::string error;
-    if (!a.Load(path.c_str(), error) || !b.Load(other.c_str(), error))
-        return false;
-    if (a.width != b.width || a.height != b.height)
-        return false;
-    const size_t n = size_t(a.width) * size_t(a.height) * sizeof(uint16_t);
-    return std::memcmp(a.red, b.red, n) == 0 && std::memcmp(a.green, b.green, n) == 0 &&
-           std::memcmp(a.blue, b.blue, n) == 0;
+    return a.Load(path.c_str(), error) && b.Load(other.c_str(), error) && SamePlanes(a, b);
 }
 
 bool IsSharpenedWithRadius(const std::string& saved, const std::string& path, float radius)
@@ -102,11 +96,7 @@ bool IsSharpenedWithRadius(const std::string& saved, const std::string& path, fl
     FilterParams params;
     params.radius = radius;
     expected.CopyRegion(original, 0, 0, original.width, original.height);
-    if (!expected.Sharpen(original, params) || written.width != expected.width || written.height != expected.height)
-        return false;
-    const size_t n = size_t(expected.width) * size_t(expected.height) * sizeof(uint16_t);
-    return std::memcmp(written.red, expected.red, n) == 0 && std::memcmp(written.green, expected.green, n) == 0 &&
-           std::memcmp(written.blue, expected.blue, n) == 0;
+    return expected.Sharpen(original, params) && SamePlanes(written, expected);
 }
 
 } // namespace photo
