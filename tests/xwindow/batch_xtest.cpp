@@ -23,17 +23,15 @@ using namespace xs;
 namespace {
 
 // Where the stamp stands in the capture, pixel for pixel.
-std::optional<Point> Find(const RgbImage& in, const batch_expected::Picture& stamp)
+std::optional<Point> Find(const RgbImage& in, const RgbImage& stamp)
 {
-    if (stamp.width == 0)
+    if (stamp.Empty())
         return std::nullopt;
     auto same = [&](int x, int y) {
         for (int j = 0; j < stamp.height; ++j)
-            for (int i = 0; i < stamp.width; ++i) {
-                const size_t k = 3 * (size_t(j) * size_t(stamp.width) + size_t(i));
-                if (!(in.At(x + i, y + j) == Rgb{stamp.rgb[k], stamp.rgb[k + 1], stamp.rgb[k + 2]}))
+            for (int i = 0; i < stamp.width; ++i)
+                if (!(in.At(x + i, y + j) == stamp.At(i, j)))
                     return false;
-            }
         return true;
     };
     for (int y = 0; y + stamp.height <= in.height; ++y)
@@ -134,7 +132,7 @@ protected:
     // Watches the box until it goes; answers the texts seen, "<file> <step>".
     std::set<std::string> WatchBox(const TopWindow& box)
     {
-        std::vector<batch_expected::Picture> lines, steps;
+        std::vector<RgbImage> lines, steps;
         for (size_t i = 0; i < paths.size(); ++i)
             lines.push_back(batch_expected::BoxText("Processing file " + std::to_string(i + 1) + " - 2 ('" +
                                                     paths[i] + "')"));

@@ -10,25 +10,19 @@ namespace photo {
 
 namespace {
 
-Picture Shown(const ImageBuffer& image)
+xs::RgbImage Shown(const ImageBuffer& image)
 {
-    Picture p;
-    p.width = image.width;
-    p.height = image.height;
-    p.rgb.resize(size_t(p.width) * size_t(p.height) * 3);
+    xs::RgbImage p(image.width, image.height);
     for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            uint8_t* out = &p.rgb[(size_t(y) * size_t(p.width) + size_t(x)) * 3];
-            out[0] = uint8_t(image.RedAt(x, y) >> 8);
-            out[1] = uint8_t(image.GreenAt(x, y) >> 8);
-            out[2] = uint8_t(image.BlueAt(x, y) >> 8);
-        }
+        for (int x = 0; x < p.width; ++x)
+            p.Set(x, y, {uint8_t(image.RedAt(x, y) >> 8), uint8_t(image.GreenAt(x, y) >> 8),
+                         uint8_t(image.BlueAt(x, y) >> 8)});
     return p;
 }
 
 } // namespace
 
-bool MakeDeepTiff(const std::string& path, int width, int height, Picture& shown)
+bool MakeDeepTiff(const std::string& path, int width, int height, xs::RgbImage& shown)
 {
     ImageBuffer image;
     if (!image.Create(width, height))
@@ -58,7 +52,7 @@ bool MakeDeepTiff(const std::string& path, int width, int height, Picture& shown
     return true;
 }
 
-bool PreviewAt(const std::string& path, int x, int y, Picture& crop, Picture& sharpened)
+bool PreviewAt(const std::string& path, int x, int y, xs::RgbImage& crop, xs::RgbImage& sharpened)
 {
     ImageBuffer original, cropped, result;
     std::string error;
