@@ -8,7 +8,6 @@
 
 #include <X11/keysym.h>
 
-#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,6 +15,7 @@
 
 #include "tests/support/files.h"
 #include "tests/xwindow/batch_expected.h"
+#include "tests/xwindow/dialog_entry.h"
 #include "tests/xwindow/main_window_geometry.h"
 
 using namespace xs;
@@ -55,27 +55,20 @@ protected:
         }
     }
 
-    // Types `text` into a dialog and presses Return, until the dialog goes.
-    // Qt drops keys that reach a dialog before it has taken the keyboard
-    // (which it does itself, a moment after it appears): the focus is given
-    // as a window manager would, and the text typed again over what the
-    // field holds while the dialog is still up a while later. `typed` runs
-    // between the first typing and its Return.
-    bool PressIn(const TopWindow& dialog, const std::string& text, const std::function<void()>& typed)
+    // Presses Return in a message box until it goes. Qt drops keys that
+    // reach a box before it has taken the keyboard (which it does itself, a
+    // moment after it appears): the focus is given as a window manager
+    // would, and Return pressed again while the box is still up a while later.
+    bool ConfirmBox(const TopWindow& box)
     {
         for (int attempt = 0; attempt < 3; ++attempt) {
-            if (!X().Focus(dialog.id))
+            if (!X().Focus(box.id))
                 break;
-            if (attempt > 0 && !text.empty())
-                X().PressKey(XK_a, kControl);
-            X().Type(text);
-            if (attempt == 0)
-                typed();
             X().PressKey(XK_Return);
-            if (X().WaitForWindowGone(dialog.id, std::chrono::milliseconds(5000)))
+            if (X().WaitForWindowGone(box.id, std::chrono::milliseconds(5000)))
                 return true;
         }
-        ADD_FAILURE() << "the dialog '" << dialog.title << "' stays";
+        ADD_FAILURE() << "the box '" << box.title << "' stays";
         return false;
     }
 
@@ -92,19 +85,19 @@ protected:
         EXPECT_TRUE(dialog) << run.Stderr();
         if (!dialog)
             return std::nullopt;
-        const RgbImage before = X().Capture(dialog->geometry);
-        if (!PressIn(*dialog, "\"" + names[0] + "\" \"" + names[1] + "\"", [&] {
-                // A picture of the dialog once it has drawn itself, for a person.
-                X().WaitForCapture(dialog->geometry, [&](const RgbImage& shot) { return !(shot == before); });
-                SaveScreen("dialog");
-            }))
+        // Both names, quoted; a picture of the dialog once it has drawn
+        // itself, for a person.
+        const std::string both = "\"" + names[0] + "\" \"" + names[1] + "\"";
+        if (!EnterIntoDialog(X(), *dialog, both, [&] { SaveScreen("dialog"); })) {
+            ADD_FAILURE() << "the dialog '" << dialog->title << "' stays";
             return std::nullopt;
+        }
         const auto confirmation = X().WaitForWindow("Batch process images");
         EXPECT_TRUE(confirmation) << run.Stderr();
         if (!confirmation)
             return std::nullopt;
         known = X().TopLevelWindows();
-        if (!PressIn(*confirmation, "", [] {}))
+        if (!ConfirmBox(*confirmation))
             return std::nullopt;
         return window;
     }
