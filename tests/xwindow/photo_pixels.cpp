@@ -1,7 +1,5 @@
 #include "tests/xwindow/photo_pixels.h"
 
-#include <cmath>
-
 #include "engine/filter_params.h"
 #include "engine/image_buffer.h"
 #include "tests/support/images.h"
@@ -25,26 +23,7 @@ xs::RgbImage Shown(const ImageBuffer& image)
 bool MakeDeepTiff(const std::string& path, int width, int height, xs::RgbImage& shown)
 {
     ImageBuffer image;
-    if (!image.Create(width, height))
-        return false;
-    uint32_t noise = 0x2545F491u;
-    uint16_t* planes[3] = {image.red, image.green, image.blue};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const bool block = ((x / 61) + (y / 47)) % 4 == 0;
-            for (int c = 0; c < 3; ++c) {
-                double v = 0.5 + 0.3 * std::sin(x * 0.013 + 1.7 * c) * std::cos(y * 0.021 - c);
-                if (block)
-                    v = 0.85 - 0.3 * c;
-                noise ^= noise << 13;
-                noise ^= noise >> 17;
-                noise ^= noise << 5;
-                v += (double(noise % 2001) - 1000.0) / 30000.0;
-                v = std::fmin(1.0, std::fmax(0.0, v));
-                planes[c][size_t(y) * size_t(width) + size_t(x)] = uint16_t(v * 65535.0);
-            }
-        }
-    image.RefreshDib();
+    FillPattern(image, width, height);
     image.kind = 3;
     if (!image.WriteTiff16(path.c_str()))
         return false;

@@ -11,8 +11,9 @@
 
 namespace photo {
 
-// Writes a photo-like w x h 16-bit TIFF (gradients, hard edges, noise, and
-// low bytes of their own) and answers how the screen shows it.
+// Writes the tests' photo-like pattern (FillPattern: gradients, hard edges,
+// noise, and low bytes of their own) as a w x h 16-bit TIFF and answers how
+// the screen shows it.
 bool MakeDeepTiff(const std::string& path, int width, int height, xs::RgbImage& shown);
 
 // The preview for a square at (x, y) of the image in `path`, loaded as the
