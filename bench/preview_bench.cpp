@@ -15,12 +15,11 @@
 //
 // The photo is the photograph that Debian's mate-backgrounds package
 // installs ("Elephants", 5640 x 3172, taken with a camera), laid out to
-// 6000 x 4000 by mirroring at its edges; without it, a synthetic picture of
-// gradients, hard edges and noise.
+// 6000 x 4000 by mirroring at its edges (a sixteenth in debug builds);
+// without it, the benches' synthetic photo (synthetic_photo.h).
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -31,6 +30,7 @@
 #include "app/image_view.h"
 #include "app/main_frame.h"
 #include "app/preview_pane.h"
+#include "bench/synthetic_photo.h"
 #include "engine/image_buffer.h"
 #include "platform/test_desktop.h"
 #include "platform/test_input.h"
@@ -39,14 +39,6 @@
 #include "toolkit/drawing_resources.h"
 
 namespace {
-
-#ifdef NDEBUG
-constexpr int32_t kPhotoWidth = 6000;
-constexpr int32_t kPhotoHeight = 4000;
-#else
-constexpr int32_t kPhotoWidth = 1500; // debug builds measure a sixteenth
-constexpr int32_t kPhotoHeight = 1000;
-#endif
 
 std::string g_photoPath = "/usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg";
 
@@ -62,33 +54,20 @@ void MakePhoto(ImageBuffer& photo)
 {
     ImageBuffer source;
     std::string error;
-    const bool real = source.Load(g_photoPath.c_str(), error);
+    if (!source.Load(g_photoPath.c_str(), error)) {
+        FillPhoto(photo, kPhotoWidth, kPhotoHeight);
+        return;
+    }
     photo.Create(kPhotoWidth, kPhotoHeight);
     photo.kind = 1;
-    uint32_t noise = 0x9E3779B9u;
     for (int32_t y = 0; y < kPhotoHeight; ++y)
         for (int32_t x = 0; x < kPhotoWidth; ++x) {
             const size_t k = size_t(y) * size_t(kPhotoWidth) + size_t(x);
-            if (real) {
-                const size_t s = size_t(Mirrored(y, source.height)) * size_t(source.width) +
-                                 size_t(Mirrored(x, source.width));
-                photo.red[k] = source.red[s];
-                photo.green[k] = source.green[s];
-                photo.blue[k] = source.blue[s];
-                continue;
-            }
-            uint16_t* planes[3] = {photo.red, photo.green, photo.blue};
-            const bool block = ((x / 97) + (y / 61)) % 5 == 0;
-            for (int c = 0; c < 3; ++c) {
-                double v = 0.45 + 0.25 * std::sin(x * 0.004 + 2.0 * c) * std::cos(y * 0.003 - c);
-                if (block)
-                    v = 0.85 - 0.25 * c;
-                noise ^= noise << 13;
-                noise ^= noise >> 17;
-                noise ^= noise << 5;
-                v += (double(noise % 1001) - 500.0) / 25000.0;
-                planes[c][k] = uint16_t(int32_t(std::fmin(1.0, std::fmax(0.0, v)) * 255.0) << 8);
-            }
+            const size_t s =
+                size_t(Mirrored(y, source.height)) * size_t(source.width) + size_t(Mirrored(x, source.width));
+            photo.red[k] = source.red[s];
+            photo.green[k] = source.green[s];
+            photo.blue[k] = source.blue[s];
         }
     photo.RefreshDib();
 }

@@ -39,15 +39,6 @@ constexpr const char* kRefusal = "You can't delete the original image";
 constexpr const char* kNoMemory = "Not enough memory to add the filtered image";
 constexpr unsigned kQuestionStyle = MessageStyle::YesNo | MessageStyle::IconQuestion;
 
-std::vector<ColorRef> Area(const Surface& s, const Rect& r)
-{
-    std::vector<ColorRef> p;
-    for (int32_t y = r.top; y < r.bottom; ++y)
-        for (int32_t x = r.left; x < r.right; ++x)
-            p.push_back(s.Pixel(x, y));
-    return p;
-}
-
 // The whole list as it must look: the rows from `firstRow` on, each its
 // text at (3, 2) in the list's font on the button face, or on the shadow
 // colour for the selected one, and the button face below the last row.
@@ -65,18 +56,6 @@ std::vector<ColorRef> ListAsExpected(int width, int height, int firstRow, const 
         dc.ExtTextOut(3, top + 2, kTextOpaque | kTextClipped, &row, k == 0 ? "Original" : rows[size_t(k - 1)]);
     }
     return Area(s, Rect{0, 0, width, height});
-}
-
-// A parameter value as the panel draws it, alone on the button face.
-std::vector<ColorRef> ValueAlone(const std::string& text, const Rect& area, Point anchor)
-{
-    Surface s(anchor.x + 10, anchor.y + 20, GetSystemColour(SystemColour::ButtonFace));
-    DeviceContext dc(&s);
-    dc.SelectFont(*FontById(1));
-    dc.SetBkColor(GetSystemColour(SystemColour::ButtonFace));
-    dc.SetTextAlign(kAlignRight | kAlignTop);
-    dc.TextOut(anchor.x, anchor.y, text);
-    return Area(s, area);
 }
 
 class AlternativesTest : public MainWindowTest {

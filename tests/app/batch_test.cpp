@@ -7,16 +7,14 @@
 
 #include <filesystem>
 #include <functional>
-#include <signal.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "app/filtered_image.h"
 #include "app/preview_pane.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/files.h"
 #include "tests/support/images.h"
 #include "tests/support/tiff_files.h"
@@ -339,18 +337,6 @@ TEST_F(BatchTest, TheShownImageItsAlternativesAndThePreviewStayAsTheyWere)
     EXPECT_EQ(frame->params.iterations, params.iterations);
 }
 
-// Runs `body` in a child process and answers its exit code (-1 when a
-// signal ended it).
-int InChild(const std::function<int()>& body)
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(body());
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(BatchTest, AFailedWriteLeavesTheOriginalByteForByteAndIsNamedWithItsReason)
 {
     // A write-size limit makes a write fail as a full disk would (the tests
@@ -368,11 +354,7 @@ TEST_F(BatchTest, AFailedWriteLeavesTheOriginalByteForByteAndIsNamedWithItsReaso
     ASSERT_GT(largeBefore.size(), kLimit);
     ASSERT_LT(smallSharpened.size(), kLimit);
 
-    const int code = InChild([&] {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = kLimit;
-        setrlimit(RLIMIT_FSIZE, &limit);
+    const int code = InChildWritingAtMost(kLimit, [&] {
         ui.ExpectOpenManyDialog({large, small, deep})
             .ExpectMessage(kCaption, Confirmation(3), kConfirmStyle, MessageAnswer::Ok)
             .ExpectMessage(kCaption,

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <sys/resource.h>
 
@@ -14,6 +13,7 @@
 #include "tests/app/main_window_fixture.h"
 #include "tests/support/clipboard_pictures.h"
 #include "tests/support/images.h"
+#include "tests/support/process_status.h"
 #include "tests/support/sanitizer.h"
 
 namespace {
@@ -23,18 +23,6 @@ constexpr int kToolCopy = 4;
 
 constexpr const char* kNoBitmap = "No bitmap data available";
 constexpr const char* kInvalidBitmap = "Invalid bitmap data";
-
-#ifndef TESSVALE_UNDER_ASAN
-uint64_t StatusKiB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stoull(line.substr(std::string(field).size()));
-    return 0;
-}
-#endif
 
 BitmapInfoHeader HeaderOf(const std::vector<uint8_t>& block)
 {

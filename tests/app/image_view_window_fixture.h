@@ -36,12 +36,7 @@ protected:
     static std::vector<ColorRef> Pixels(Window& window)
     {
         const Surface& s = window.ClientSurface();
-        std::vector<ColorRef> p;
-        p.reserve(size_t(s.Width()) * size_t(s.Height()));
-        for (int32_t y = 0; y < s.Height(); ++y)
-            for (int32_t x = 0; x < s.Width(); ++x)
-                p.push_back(s.Pixel(x, y));
-        return p;
+        return Area(s, Rect{0, 0, s.Width(), s.Height()});
     }
 
     // The window painted afresh, whole, in its present state.

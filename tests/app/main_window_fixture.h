@@ -4,15 +4,41 @@
 
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "app/main_frame.h"
+#include "platform/device_context.h"
 #include "platform/surface.h"
+#include "platform/system_colours.h"
 #include "platform/test_desktop.h"
 #include "platform/test_input.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/drawing_resources.h"
 #include "toolkit/qrm_buttonbar.h"
+
+// The pixels of a rectangle of a surface, row by row.
+inline std::vector<ColorRef> Area(const Surface& s, const Rect& r)
+{
+    std::vector<ColorRef> p;
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x)
+            p.push_back(s.Pixel(x, y));
+    return p;
+}
+
+// A parameter value as the panel draws it, on its own: right-aligned at the
+// anchor in the panel's font on the button face, with nothing to clip it.
+inline std::vector<ColorRef> ValueAlone(const std::string& text, const Rect& area, Point anchor)
+{
+    Surface s(anchor.x + 10, anchor.y + 20, GetSystemColour(SystemColour::ButtonFace));
+    DeviceContext dc(&s);
+    dc.SelectFont(*FontById(1));
+    dc.SetBkColor(GetSystemColour(SystemColour::ButtonFace));
+    dc.SetTextAlign(kAlignRight | kAlignTop);
+    dc.TextOut(anchor.x, anchor.y, text);
+    return Area(s, area);
+}
 
 // The main window as the program makes it, headless, with a scripted Ui, in
 // a temporary current directory (where the settings file is read from and

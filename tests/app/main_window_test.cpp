@@ -29,29 +29,6 @@ PaneBox PlaceOf(Window& child)
     return PaneBox{r.left - origin.x, r.top - origin.y, r.Width(), r.Height()};
 }
 
-// The pixels of a rectangle of a surface.
-std::vector<ColorRef> Area(const Surface& s, const Rect& r)
-{
-    std::vector<ColorRef> p;
-    for (int32_t y = r.top; y < r.bottom; ++y)
-        for (int32_t x = r.left; x < r.right; ++x)
-            p.push_back(s.Pixel(x, y));
-    return p;
-}
-
-// A value as the panel draws it, on its own: right-aligned at the anchor in
-// the panel's font, with nothing to clip it.
-std::vector<ColorRef> ValueAlone(const std::string& text, const Rect& area, Point anchor)
-{
-    Surface s(anchor.x + 10, anchor.y + 20, GetSystemColour(SystemColour::ButtonFace));
-    DeviceContext dc(&s);
-    dc.SelectFont(*FontById(1));
-    dc.SetBkColor(GetSystemColour(SystemColour::ButtonFace));
-    dc.SetTextAlign(kAlignRight | kAlignTop);
-    dc.TextOut(anchor.x, anchor.y, text);
-    return Area(s, area);
-}
-
 bool HasInk(const std::vector<ColorRef>& pixels)
 {
     const ColorRef face = GetSystemColour(SystemColour::ButtonFace);

@@ -4,19 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "app/command_ids.h"
 #include "app/filtered_image.h"
 #include "tests/app/image_view_window_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/files.h"
 #include "tests/support/tiff_files.h"
 
@@ -54,18 +51,6 @@ std::string BmpBytes(const ImageBuffer& image)
             b[at + 2] = char(image.RedAt(x, y) >> 8);
         }
     return b;
-}
-
-// Runs `body` in a child process and answers its exit code (-1 when a
-// signal ended it). The child leaves without cleaning anything up.
-int InChild(const std::function<int()>& body)
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(body());
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class OpenSaveTest : public ImageWindowTest {
@@ -449,11 +434,7 @@ TEST_F(OpenSaveTest, AFailedSaveSaysWhyAndLeavesTheOldFileWhole)
 
     // The child answers 0 when the box said exactly this.
     const std::string expected = "The image could not be saved\n\nFile too large";
-    const int code = InChild([&] {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = 64 * 1024;
-        setrlimit(RLIMIT_FSIZE, &limit);
+    const int code = InChildWritingAtMost(64 * 1024, [&] {
         ui.ExpectSaveDialog(old, 3);
         ui.ExpectMessage("Confirmation", kOverwrite, kQuestion, MessageAnswer::Yes);
         ui.ExpectMessage("Error", expected, kWarning);

@@ -16,10 +16,10 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "tests/support/images.h"
+#include "tests/support/process_status.h"
 #include "tests/support/sanitizer.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tiff_files.h"
@@ -28,16 +28,6 @@ namespace {
 
 constexpr const char* kUnknown = "Unknown image type";
 constexpr const char* kUnsupported = "Unsupported format";
-
-uint64_t StatusKiB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stoull(line.substr(std::string(field).size()));
-    return 0;
-}
 
 struct ChildLoad {
     bool finished = false; // the child ended by itself, within its time

@@ -8,14 +8,12 @@
 
 #include <csignal>
 #include <filesystem>
-#include <functional>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "engine/tiff_structure.h"
-
+#include "tests/support/child_process.h"
 #include "tests/support/images.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tiff_files.h"
@@ -415,18 +413,6 @@ TEST_F(ImageFileTest, TiffThatTheOwnReaderRefusesGoesToTheLibraryWithoutAMessage
 
 namespace {
 
-// Runs `body` in a child process and answers its exit code (-1 when a
-// signal ended it).
-int InChild(const std::function<int()>& body)
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(body());
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(ImageFileTest, FailedSaveSaysWhy)
 {
     ImageBuffer image;
@@ -452,11 +438,7 @@ TEST_F(ImageFileTest, FailedSaveSaysWhy)
         SCOPED_TRACE(kind);
         image.kind = kind;
         const std::string path = dir.Path("limited" + std::to_string(kind));
-        const int code = InChild([&] {
-            signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{};
-            limit.rlim_cur = limit.rlim_max = 4096;
-            setrlimit(RLIMIT_FSIZE, &limit);
+        const int code = InChildWritingAtMost(4096, [&] {
             std::string why;
             if (image.Save(path.c_str(), 5, why))
                 return 2;

@@ -4,11 +4,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <functional>
 #include <memory>
 
 #include "tests/support/images.h"
+#include "tests/support/process_status.h"
 #include "tests/support/sanitizer.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tiff_files.h"
@@ -323,13 +323,7 @@ TEST_F(TiffReaderTest, HostileFilesAreRefusedWithoutLargeAllocations)
         EXPECT_EXIT(
             {
                 rlimit limit{};
-                std::ifstream status("/proc/self/status");
-                std::string line;
-                uint64_t kb = 0;
-                while (std::getline(status, line))
-                    if (line.rfind("VmSize:", 0) == 0)
-                        kb = std::stoull(line.substr(7));
-                limit.rlim_cur = limit.rlim_max = (kb << 10) + (uint64_t(64) << 20);
+                limit.rlim_cur = limit.rlim_max = (StatusKiB("VmSize:") << 10) + (uint64_t(64) << 20);
                 setrlimit(RLIMIT_AS, &limit);
                 QRMtiffreader reader(path.c_str());
                 _exit(!reader.loaded && (c.error == nullptr || reader.errorText == c.error) ? 0 : 1);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/bitmap_info.h"
+#include "tests/support/library_memory.h"
 
 Picture Gradient(int32_t width, int32_t height, uint8_t seed)
 {
@@ -66,21 +67,6 @@ std::string DibBlock(const Picture& picture, BlockOptions options)
 }
 
 namespace {
-
-std::string SaveToMemory(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format)
-{
-    std::string bytes;
-    FIMEMORY* memory = FreeImage_OpenMemory();
-    if (memory && FreeImage_SaveToMemory(format, bitmap, memory, 0)) {
-        BYTE* data = nullptr;
-        DWORD size = 0;
-        if (FreeImage_AcquireMemory(memory, &data, &size))
-            bytes.assign(reinterpret_cast<const char*>(data), size);
-    }
-    if (memory)
-        FreeImage_CloseMemory(memory);
-    return bytes;
-}
 
 std::string Encode(const Picture& picture, FREE_IMAGE_FORMAT format, bool withAlpha)
 {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tests/support/library_memory.h"
+
 namespace xs {
 
 std::string ToString(Rgb colour)
@@ -98,16 +100,7 @@ std::string EncodePng(const RgbImage& image)
     FIBITMAP* bitmap = ToBitmap(image);
     if (!bitmap)
         return "";
-    std::string bytes;
-    FIMEMORY* memory = FreeImage_OpenMemory();
-    if (memory && FreeImage_SaveToMemory(FIF_PNG, bitmap, memory, PNG_DEFAULT)) {
-        BYTE* data = nullptr;
-        DWORD size = 0;
-        if (FreeImage_AcquireMemory(memory, &data, &size))
-            bytes.assign(reinterpret_cast<const char*>(data), size);
-    }
-    if (memory)
-        FreeImage_CloseMemory(memory);
+    const std::string bytes = SaveToMemory(bitmap, FIF_PNG, PNG_DEFAULT);
     FreeImage_Unload(bitmap);
     return bytes;
 }

@@ -41,7 +41,7 @@ TEST_F(RealAlternativesTest, TwoAlternativesAreAddedSavedAndTheFirstOnesRadiusCo
 {
     const TempDir work;
     const std::string photoPath = work.Path("deep.tif");
-    photo::Picture shown;
+    RgbImage shown;
     ASSERT_TRUE(photo::MakeDeepTiff(photoPath, 320, 240, shown));
 
     ProgramRun run = Run(TESSVALE_BINARY, {}, work.path());

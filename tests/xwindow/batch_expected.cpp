@@ -32,7 +32,7 @@ std::string SharpenedFile(const std::string& path, const std::string& scratch)
     return ReadWholeFile(scratch);
 }
 
-Picture BoxText(const std::string& text)
+xs::RgbImage BoxText(const std::string& text)
 {
     // Text needs an application object, for this drawing only; this
     // process shows nothing.
@@ -56,17 +56,16 @@ Picture BoxText(const std::string& text)
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
             }
-    Picture p;
+    xs::RgbImage p;
     if (right < 0) {
         EndTestApplication();
         return p;
     }
-    p.width = right - left + 1;
-    p.height = bottom - top + 1;
+    p = xs::RgbImage(right - left + 1, bottom - top + 1);
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x) {
             const ColorRef c = s.Pixel(x, y);
-            p.rgb.insert(p.rgb.end(), {uint8_t(RedOf(c)), uint8_t(GreenOf(c)), uint8_t(BlueOf(c))});
+            p.Set(x - left, y - top, {uint8_t(RedOf(c)), uint8_t(GreenOf(c)), uint8_t(BlueOf(c))});
         }
     EndTestApplication();
     return p;

@@ -3,11 +3,12 @@
 // What the real-window tests of batch processing expect, made by the
 // program's own engine and drawing in this test process (a separate file:
 // the harness's X headers and the program's headers do not mix). A plain
-// interface, without the types of either side.
+// interface: of the harness, only its pictures, which need no X header.
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "tests/xsession/rgb_image.h"
 
 namespace batch_expected {
 
@@ -20,12 +21,7 @@ bool WriteJpeg(const std::string& path, int width, int height, uint32_t seed);
 std::string SharpenedFile(const std::string& path, const std::string& scratch);
 
 // A text as the progress box draws it, black on the face colour, cut to the
-// bounding box of its ink: red, green, blue for each pixel, rows top-down.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-};
-Picture BoxText(const std::string& text);
+// bounding box of its ink (empty when it has none).
+xs::RgbImage BoxText(const std::string& text);
 
 } // namespace batch_expected

@@ -8,7 +8,6 @@
 
 #include <X11/keysym.h>
 
-#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,6 +15,7 @@
 
 #include "tests/support/files.h"
 #include "tests/xwindow/batch_expected.h"
+#include "tests/xwindow/dialog_entry.h"
 #include "tests/xwindow/main_window_geometry.h"
 
 using namespace xs;
@@ -23,17 +23,15 @@ using namespace xs;
 namespace {
 
 // Where the stamp stands in the capture, pixel for pixel.
-std::optional<Point> Find(const RgbImage& in, const batch_expected::Picture& stamp)
+std::optional<Point> Find(const RgbImage& in, const RgbImage& stamp)
 {
-    if (stamp.width == 0)
+    if (stamp.Empty())
         return std::nullopt;
     auto same = [&](int x, int y) {
         for (int j = 0; j < stamp.height; ++j)
-            for (int i = 0; i < stamp.width; ++i) {
-                const size_t k = 3 * (size_t(j) * size_t(stamp.width) + size_t(i));
-                if (!(in.At(x + i, y + j) == Rgb{stamp.rgb[k], stamp.rgb[k + 1], stamp.rgb[k + 2]}))
+            for (int i = 0; i < stamp.width; ++i)
+                if (!(in.At(x + i, y + j) == stamp.At(i, j)))
                     return false;
-            }
         return true;
     };
     for (int y = 0; y + stamp.height <= in.height; ++y)
@@ -57,27 +55,20 @@ protected:
         }
     }
 
-    // Types `text` into a dialog and presses Return, until the dialog goes.
-    // Qt drops keys that reach a dialog before it has taken the keyboard
-    // (which it does itself, a moment after it appears): the focus is given
-    // as a window manager would, and the text typed again over what the
-    // field holds while the dialog is still up a while later. `typed` runs
-    // between the first typing and its Return.
-    bool PressIn(const TopWindow& dialog, const std::string& text, const std::function<void()>& typed)
+    // Presses Return in a message box until it goes. Qt drops keys that
+    // reach a box before it has taken the keyboard (which it does itself, a
+    // moment after it appears): the focus is given as a window manager
+    // would, and Return pressed again while the box is still up a while later.
+    bool ConfirmBox(const TopWindow& box)
     {
         for (int attempt = 0; attempt < 3; ++attempt) {
-            if (!X().Focus(dialog.id))
+            if (!X().Focus(box.id))
                 break;
-            if (attempt > 0 && !text.empty())
-                X().PressKey(XK_a, kControl);
-            X().Type(text);
-            if (attempt == 0)
-                typed();
             X().PressKey(XK_Return);
-            if (X().WaitForWindowGone(dialog.id, std::chrono::milliseconds(5000)))
+            if (X().WaitForWindowGone(box.id, std::chrono::milliseconds(5000)))
                 return true;
         }
-        ADD_FAILURE() << "the dialog '" << dialog.title << "' stays";
+        ADD_FAILURE() << "the box '" << box.title << "' stays";
         return false;
     }
 
@@ -94,19 +85,19 @@ protected:
         EXPECT_TRUE(dialog) << run.Stderr();
         if (!dialog)
             return std::nullopt;
-        const RgbImage before = X().Capture(dialog->geometry);
-        if (!PressIn(*dialog, "\"" + names[0] + "\" \"" + names[1] + "\"", [&] {
-                // A picture of the dialog once it has drawn itself, for a person.
-                X().WaitForCapture(dialog->geometry, [&](const RgbImage& shot) { return !(shot == before); });
-                SaveScreen("dialog");
-            }))
+        // Both names, quoted; a picture of the dialog once it has drawn
+        // itself, for a person.
+        const std::string both = "\"" + names[0] + "\" \"" + names[1] + "\"";
+        if (!EnterIntoDialog(X(), *dialog, both, [&] { SaveScreen("dialog"); })) {
+            ADD_FAILURE() << "the dialog '" << dialog->title << "' stays";
             return std::nullopt;
+        }
         const auto confirmation = X().WaitForWindow("Batch process images");
         EXPECT_TRUE(confirmation) << run.Stderr();
         if (!confirmation)
             return std::nullopt;
         known = X().TopLevelWindows();
-        if (!PressIn(*confirmation, "", [] {}))
+        if (!ConfirmBox(*confirmation))
             return std::nullopt;
         return window;
     }
@@ -134,7 +125,7 @@ protected:
     // Watches the box until it goes; answers the texts seen, "<file> <step>".
     std::set<std::string> WatchBox(const TopWindow& box)
     {
-        std::vector<batch_expected::Picture> lines, steps;
+        std::vector<RgbImage> lines, steps;
         for (size_t i = 0; i < paths.size(); ++i)
             lines.push_back(batch_expected::BoxText("Processing file " + std::to_string(i + 1) + " - 2 ('" +
                                                     paths[i] + "')"));

@@ -7,17 +7,21 @@
 // the focus is given as a window manager would, and a probe key is typed
 // until the dialog shows that it took it; only then is the text typed, over
 // what the field holds, and entered. When the dialog is still up a while
-// later, the whole entry is tried again.
+// later, the whole entry is tried again. `whenListening` runs the first time
+// the dialog has shown that it takes keys (it is drawn by then), before the
+// text goes in: a test may take its picture there.
 
 #include "tests/xsession/x_client.h"
 
 #include <X11/keysym.h>
 
+#include <functional>
 #include <string>
 
 namespace xs {
 
-inline bool EnterIntoDialog(XClient& x, const TopWindow& dialog, const std::string& text)
+inline bool EnterIntoDialog(XClient& x, const TopWindow& dialog, const std::string& text,
+                            const std::function<void()>& whenListening = {})
 {
     for (int entry = 0; entry < 6; ++entry) {
         bool listening = false;
@@ -32,6 +36,8 @@ inline bool EnterIntoDialog(XClient& x, const TopWindow& dialog, const std::stri
         }
         if (!listening)
             return false;
+        if (entry == 0 && whenListening)
+            whenListening();
         x.PressKey(XK_a, kControl);
         x.Type(text + "\n");
         if (x.WaitForWindowGone(dialog.id, std::chrono::milliseconds(5000)))

@@ -25,29 +25,15 @@ namespace {
 constexpr int kPhotoWidth = 1000;
 constexpr int kPhotoHeight = 700;
 
-Rgb PixelOf(const photo::Picture& p, int x, int y)
-{
-    return Rgb{p.At(x, y, 0), p.At(x, y, 1), p.At(x, y, 2)};
-}
-
-RgbImage AsImage(const photo::Picture& p)
-{
-    RgbImage image(p.width, p.height);
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x)
-            image.Set(x, y, PixelOf(p, x, y));
-    return image;
-}
-
 // The view at zoom 1, not scrolled, with the 150-pixel square at (rx, ry):
 // the image, its pixels on the black outline inverted, on the red outline
 // just outside it red kept and green and blue inverted.
-RgbImage ExpectedView(const photo::Picture& p, int rx, int ry, int width, int height)
+RgbImage ExpectedView(const RgbImage& p, int rx, int ry, int width, int height)
 {
     RgbImage view(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            Rgb c = PixelOf(p, x, y);
+            Rgb c = p.At(x, y);
             const bool inInner = x >= rx && x < rx + 150 && y >= ry && y < ry + 150;
             const bool onInner = inInner && (x == rx || x == rx + 149 || y == ry || y == ry + 149);
             const bool inOuter = x >= rx - 1 && x < rx + 151 && y >= ry - 1 && y < ry + 151;
@@ -76,13 +62,11 @@ protected:
     // Waits until the pane shows the preview of the square at (x, y).
     testing::AssertionResult PaneShowsPreviewAt(const Rect& client, const std::string& path, int x, int y)
     {
-        photo::Picture crop, sharpened;
-        if (!photo::PreviewAt(path, x, y, crop, sharpened))
+        RgbImage expectedCrop, expectedSharpened;
+        if (!photo::PreviewAt(path, x, y, expectedCrop, expectedSharpened))
             return testing::AssertionFailure() << "the engine could not make the preview";
         const Point top = PreviewCropOrigin(client);
         const Point below = PreviewSharpenedOrigin(client);
-        const RgbImage expectedCrop = AsImage(crop);
-        const RgbImage expectedSharpened = AsImage(sharpened);
         testing::AssertionResult a = X().WaitForCapture(Rect{top.x, top.y, 150, 150},
                                                         [&](const RgbImage& now) { return now == expectedCrop; });
         if (!a)
@@ -99,7 +83,7 @@ TEST_F(RealLoadSaveTest, LoadPreviewAndSaveWithRealInput)
 {
     const TempDir work;
     const std::string photoPath = work.Path("deep.tif");
-    photo::Picture shown;
+    RgbImage shown;
     ASSERT_TRUE(photo::MakeDeepTiff(photoPath, kPhotoWidth, kPhotoHeight, shown));
 
     ProgramRun run = Run(TESSVALE_BINARY, {}, work.path());
@@ -177,7 +161,7 @@ TEST_F(RealLoadSaveTest, EachKindOfFileComesOnTheScreenAsItsPixels)
         {"progressive.JPG", photo::LibraryFile::ProgressiveJpeg, kPhotoWidth + 2},
         {"eight.tif", photo::LibraryFile::EightBitTiff, kPhotoWidth + 3},
     };
-    std::vector<photo::Picture> shown(std::size(files));
+    std::vector<RgbImage> shown(std::size(files));
     for (size_t i = 0; i < std::size(files); ++i)
         ASSERT_TRUE(photo::MakeLibraryFile(work.Path(files[i].name), files[i].width, kPhotoHeight, files[i].type,
                                            shown[i]))

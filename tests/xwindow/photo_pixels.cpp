@@ -1,65 +1,31 @@
 #include "tests/xwindow/photo_pixels.h"
 
 #include <FreeImage.h>
-#include <cmath>
-#include <cstring>
 
 #include "engine/filter_params.h"
 #include "engine/image_buffer.h"
+#include "tests/support/images.h"
 
 namespace photo {
 
 namespace {
 
-Picture Shown(const ImageBuffer& image)
+xs::RgbImage Shown(const ImageBuffer& image)
 {
-    Picture p;
-    p.width = image.width;
-    p.height = image.height;
-    p.rgb.resize(size_t(p.width) * size_t(p.height) * 3);
+    xs::RgbImage p(image.width, image.height);
     for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            uint8_t* out = &p.rgb[(size_t(y) * size_t(p.width) + size_t(x)) * 3];
-            out[0] = uint8_t(image.RedAt(x, y) >> 8);
-            out[1] = uint8_t(image.GreenAt(x, y) >> 8);
-            out[2] = uint8_t(image.BlueAt(x, y) >> 8);
-        }
+        for (int x = 0; x < p.width; ++x)
+            p.Set(x, y, {uint8_t(image.RedAt(x, y) >> 8), uint8_t(image.GreenAt(x, y) >> 8),
+                         uint8_t(image.BlueAt(x, y) >> 8)});
     return p;
-}
-
-// Gradients, hard-edged blocks and noise, with low bytes of their own.
-bool MakePhotoLike(ImageBuffer& image, int width, int height)
-{
-    if (!image.Create(width, height))
-        return false;
-    uint32_t noise = 0x2545F491u;
-    uint16_t* planes[3] = {image.red, image.green, image.blue};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const bool block = ((x / 61) + (y / 47)) % 4 == 0;
-            for (int c = 0; c < 3; ++c) {
-                double v = 0.5 + 0.3 * std::sin(x * 0.013 + 1.7 * c) * std::cos(y * 0.021 - c);
-                if (block)
-                    v = 0.85 - 0.3 * c;
-                noise ^= noise << 13;
-                noise ^= noise >> 17;
-                noise ^= noise << 5;
-                v += (double(noise % 2001) - 1000.0) / 30000.0;
-                v = std::fmin(1.0, std::fmax(0.0, v));
-                planes[c][size_t(y) * size_t(width) + size_t(x)] = uint16_t(v * 65535.0);
-            }
-        }
-    image.RefreshDib();
-    return true;
 }
 
 } // namespace
 
-bool MakeDeepTiff(const std::string& path, int width, int height, Picture& shown)
+bool MakeDeepTiff(const std::string& path, int width, int height, xs::RgbImage& shown)
 {
     ImageBuffer image;
-    if (!MakePhotoLike(image, width, height))
-        return false;
+    FillPattern(image, width, height);
     image.kind = 3;
     if (!image.WriteTiff16(path.c_str()))
         return false;
@@ -67,11 +33,10 @@ bool MakeDeepTiff(const std::string& path, int width, int height, Picture& shown
     return true;
 }
 
-bool MakeLibraryFile(const std::string& path, int width, int height, LibraryFile type, Picture& shown)
+bool MakeLibraryFile(const std::string& path, int width, int height, LibraryFile type, xs::RgbImage& shown)
 {
     ImageBuffer image;
-    if (!MakePhotoLike(image, width, height))
-        return false;
+    FillPattern(image, width, height);
     // The display bitmap is the library's own 24-bit layout, bottom-up.
     FIBITMAP* bitmap = FreeImage_ConvertFromRawBits(image.dibBits, width, height, image.stride, 24,
                                                     FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, FALSE);
@@ -94,24 +59,19 @@ bool MakeLibraryFile(const std::string& path, int width, int height, LibraryFile
         return false;
     const bool sized = int(FreeImage_GetWidth(decoded)) == width && int(FreeImage_GetHeight(decoded)) == height;
     if (sized) {
-        shown.width = width;
-        shown.height = height;
-        shown.rgb.resize(size_t(width) * size_t(height) * 3);
+        shown = xs::RgbImage(width, height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 RGBQUAD c{};
                 FreeImage_GetPixelColor(decoded, unsigned(x), unsigned(height - 1 - y), &c);
-                uint8_t* out = &shown.rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
-                out[0] = c.rgbRed;
-                out[1] = c.rgbGreen;
-                out[2] = c.rgbBlue;
+                shown.Set(x, y, xs::Rgb{c.rgbRed, c.rgbGreen, c.rgbBlue});
             }
     }
     FreeImage_Unload(decoded);
     return sized;
 }
 
-bool PreviewAt(const std::string& path, int x, int y, Picture& crop, Picture& sharpened)
+bool PreviewAt(const std::string& path, int x, int y, xs::RgbImage& crop, xs::RgbImage& sharpened)
 {
     ImageBuffer original, cropped, result;
     std::string error;
@@ -137,13 +97,7 @@ bool SameSamples(const std::string& path, const std::string& other)
 {
     ImageBuffer a, b;
     std::string error;
-    if (!a.Load(path.c_str(), error) || !b.Load(other.c_str(), error))
-        return false;
-    if (a.width != b.width || a.height != b.height)
-        return false;
-    const size_t n = size_t(a.width) * size_t(a.height) * sizeof(uint16_t);
-    return std::memcmp(a.red, b.red, n) == 0 && std::memcmp(a.green, b.green, n) == 0 &&
-           std::memcmp(a.blue, b.blue, n) == 0;
+    return a.Load(path.c_str(), error) && b.Load(other.c_str(), error) && SamePlanes(a, b);
 }
 
 bool IsSharpenedWithRadius(const std::string& saved, const std::string& path, float radius)
@@ -155,11 +109,7 @@ bool IsSharpenedWithRadius(const std::string& saved, const std::string& path, fl
     FilterParams params;
     params.radius = radius;
     expected.CopyRegion(original, 0, 0, original.width, original.height);
-    if (!expected.Sharpen(original, params) || written.width != expected.width || written.height != expected.height)
-        return false;
-    const size_t n = size_t(expected.width) * size_t(expected.height) * sizeof(uint16_t);
-    return std::memcmp(written.red, expected.red, n) == 0 && std::memcmp(written.green, expected.green, n) == 0 &&
-           std::memcmp(written.blue, expected.blue, n) == 0;
+    return expected.Sharpen(original, params) && SamePlanes(written, expected);
 }
 
 } // namespace photo

@@ -1,27 +1,20 @@
 #pragma once
 
 // The engine's side of the real-window tests, behind a plain interface: the
-// harness's headers and the program's own cannot meet in one file (both
-// name a Point and a Rect). Pictures are as the screen shows an image: the
-// high byte of each sample, red, green, blue, rows top-down.
+// harness's X headers and the program's own cannot meet in one file (both
+// name a Point and a Rect). Pictures come as the harness's RgbImage, which
+// needs neither, as the screen shows an image: the high byte of each sample.
 
-#include <cstdint>
 #include <string>
-#include <vector>
+
+#include "tests/xsession/rgb_image.h"
 
 namespace photo {
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb; // width * height * 3
-
-    uint8_t At(int x, int y, int channel) const { return rgb[(size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(channel)]; }
-};
-
-// Writes a photo-like w x h 16-bit TIFF (gradients, hard edges, noise, and
-// low bytes of their own) and answers how the screen shows it.
-bool MakeDeepTiff(const std::string& path, int width, int height, Picture& shown);
+// Writes the tests' photo-like pattern (FillPattern: gradients, hard edges,
+// noise, and low bytes of their own) as a w x h 16-bit TIFF and answers how
+// the screen shows it.
+bool MakeDeepTiff(const std::string& path, int width, int height, xs::RgbImage& shown);
 
 // How a picture of the image library's own is written.
 enum class LibraryFile { BaselineJpeg, ProgressiveJpeg, EightBitTiff };
@@ -30,12 +23,12 @@ enum class LibraryFile { BaselineJpeg, ProgressiveJpeg, EightBitTiff };
 // (the JPEGs at the highest quality, the TIFF uncompressed, which the
 // program's own reader reads) and answers how the screen shows it: the file
 // as the library alone decodes it.
-bool MakeLibraryFile(const std::string& path, int width, int height, LibraryFile type, Picture& shown);
+bool MakeLibraryFile(const std::string& path, int width, int height, LibraryFile type, xs::RgbImage& shown);
 
 // The preview for a square at (x, y) of the image in `path`, loaded as the
 // program loads it: its 150 x 150 crop (black beyond the image) and the
 // crop sharpened with the default parameters.
-bool PreviewAt(const std::string& path, int x, int y, Picture& crop, Picture& sharpened);
+bool PreviewAt(const std::string& path, int x, int y, xs::RgbImage& crop, xs::RgbImage& sharpened);
 
 // The kind of file the program would load `path` as (1 JPEG, 2 8-bit TIFF,
 // 3 16-bit TIFF), 0 when it does not load; and whether its samples equal
