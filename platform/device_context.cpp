@@ -474,7 +474,7 @@ int32_t DeviceContext::StretchDIBits(int32_t xDest, int32_t yDest, int32_t destW
     const int64_t dibWidth = header.biWidth;
     const bool bottomUp = header.biHeight > 0;
     const int64_t dibRows = bottomUp ? int64_t(header.biHeight) : -int64_t(header.biHeight);
-    const int64_t rowBytes = ((3 * dibWidth + 3) / 4) * 4;
+    const int64_t rowBytes = int64_t(DibRowBytes24(uint64_t(dibWidth)));
 
     const Rect target = Offset(Rect{xDest, yDest, xDest + destWidth, yDest + destHeight}, origin);
     const Rect visible = Intersection(target, clip);
