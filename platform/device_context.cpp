@@ -14,12 +14,6 @@
 
 namespace {
 
-
-Rect Offset(const Rect& r, Point by)
-{
-    return Rect{r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
-}
-
 Rect Normalised(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     return Rect{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/application.h"
-#include "platform/display_probe.h"
 #include "platform/qt_modal.h"
 #include "platform/qt_services.h"
 #include "platform/ui.h"
