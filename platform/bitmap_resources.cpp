@@ -24,14 +24,29 @@ std::optional<ColorRef> PaletteColour(char key)
     return std::nullopt;
 }
 
-const BitmapResource* FindBitmap(uint32_t id)
+// Picture `id` of a table; null when there is none or it has no rows.
+const BitmapResource* FindPicture(const BitmapResource* table, size_t count, uint32_t id)
 {
-    size_t count = 0;
-    const BitmapResource* table = ProgramBitmapTable(&count);
     for (size_t i = 0; i < count; ++i)
         if (table[i].id == id)
-            return &table[i];
+            return table[i].width > 0 && table[i].height > 0 && table[i].rows ? &table[i] : nullptr;
     return nullptr;
+}
+
+// Hands `pixel(x, y, key)` every character of a picture, row by row, top row
+// first; false when a row has another length or `pixel` refuses a key.
+template <class Pixel>
+bool ForEachKey(const BitmapResource& picture, Pixel&& pixel)
+{
+    for (int32_t y = 0; y < picture.height; ++y) {
+        const char* row = picture.rows[y];
+        if (!row || std::strlen(row) != size_t(picture.width))
+            return false;
+        for (int32_t x = 0; x < picture.width; ++x)
+            if (!pixel(x, y, row[x]))
+                return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -59,28 +74,26 @@ const BitmapPaletteEntry* ProgramBitmapPalette(size_t* count)
 
 std::unique_ptr<Surface> CreateMappedBitmap(uint32_t id, const ColourMapEntry* map, int mapCount)
 {
-    const BitmapResource* resource = FindBitmap(id);
-    if (!resource || resource->width <= 0 || resource->height <= 0 || !resource->rows)
+    const BitmapResource* resource = FindPicture(g_table, g_count, id);
+    if (!resource)
         return nullptr;
     auto bitmap = std::make_unique<Surface>(resource->width, resource->height);
-    for (int32_t y = 0; y < resource->height; ++y) {
-        const char* row = resource->rows[y];
-        if (!row || std::strlen(row) != size_t(resource->width))
-            return nullptr;
-        for (int32_t x = 0; x < resource->width; ++x) {
-            const std::optional<ColorRef> colour = PaletteColour(row[x]);
-            if (!colour)
-                return nullptr;
-            ColorRef shown = *colour;
-            for (int i = 0; map && i < mapCount; ++i) {
-                if (map[i].from == *colour) {
-                    shown = map[i].to;
-                    break;
-                }
+    const bool wellFormed = ForEachKey(*resource, [&](int32_t x, int32_t y, char key) {
+        const std::optional<ColorRef> colour = PaletteColour(key);
+        if (!colour)
+            return false;
+        ColorRef shown = *colour;
+        for (int i = 0; map && i < mapCount; ++i) {
+            if (map[i].from == *colour) {
+                shown = map[i].to;
+                break;
             }
-            bitmap->SetPixel(x, y, shown);
         }
-    }
+        bitmap->SetPixel(x, y, shown);
+        return true;
+    });
+    if (!wellFormed)
+        return nullptr;
     return bitmap;
 }
 
@@ -92,30 +105,25 @@ void InstallIconTable(const BitmapResource* icons, size_t count)
 
 bool IconPixels(uint32_t id, int32_t& width, int32_t& height, std::vector<uint32_t>& argb)
 {
-    const BitmapResource* icon = nullptr;
-    for (size_t i = 0; i < g_iconCount; ++i)
-        if (g_icons[i].id == id)
-            icon = &g_icons[i];
-    if (!icon || icon->width <= 0 || icon->height <= 0 || !icon->rows)
+    const BitmapResource* icon = FindPicture(g_icons, g_iconCount, id);
+    if (!icon)
         return false;
     std::vector<uint32_t> pixels;
     pixels.reserve(size_t(icon->width) * size_t(icon->height));
-    for (int32_t y = 0; y < icon->height; ++y) {
-        const char* row = icon->rows[y];
-        if (!row || std::strlen(row) != size_t(icon->width))
-            return false;
-        for (int32_t x = 0; x < icon->width; ++x) {
-            if (row[x] == ' ') {
-                pixels.push_back(0);
-                continue;
-            }
-            const std::optional<ColorRef> c = PaletteColour(row[x]);
-            if (!c)
-                return false;
-            pixels.push_back(0xFF000000u | (uint32_t(RedOf(*c)) << 16) | (uint32_t(GreenOf(*c)) << 8) |
-                             uint32_t(BlueOf(*c)));
+    const bool wellFormed = ForEachKey(*icon, [&](int32_t, int32_t, char key) {
+        if (key == ' ') {
+            pixels.push_back(0);
+            return true;
         }
-    }
+        const std::optional<ColorRef> c = PaletteColour(key);
+        if (!c)
+            return false;
+        pixels.push_back(0xFF000000u | (uint32_t(RedOf(*c)) << 16) | (uint32_t(GreenOf(*c)) << 8) |
+                         uint32_t(BlueOf(*c)));
+        return true;
+    });
+    if (!wellFormed)
+        return false;
     width = icon->width;
     height = icon->height;
     argb = std::move(pixels);

@@ -14,12 +14,6 @@
 
 namespace {
 
-
-Rect Offset(const Rect& r, Point by)
-{
-    return Rect{r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
-}
-
 Rect Normalised(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     return Rect{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
@@ -474,7 +468,7 @@ int32_t DeviceContext::StretchDIBits(int32_t xDest, int32_t yDest, int32_t destW
     const int64_t dibWidth = header.biWidth;
     const bool bottomUp = header.biHeight > 0;
     const int64_t dibRows = bottomUp ? int64_t(header.biHeight) : -int64_t(header.biHeight);
-    const int64_t rowBytes = ((3 * dibWidth + 3) / 4) * 4;
+    const int64_t rowBytes = int64_t(DibRowBytes24(uint64_t(dibWidth)));
 
     const Rect target = Offset(Rect{xDest, yDest, xDest + destWidth, yDest + destHeight}, origin);
     const Rect visible = Intersection(target, clip);

@@ -42,6 +42,12 @@ inline bool operator==(const Rect& a, const Rect& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// A rectangle moved by a distance.
+inline Rect Offset(const Rect& r, Point by)
+{
+    return Rect{r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
+}
+
 // The overlap of two rectangles; the all-zero rectangle when they do not overlap.
 inline Rect Intersection(const Rect& a, const Rect& b)
 {

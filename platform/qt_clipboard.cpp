@@ -49,36 +49,6 @@ constexpr size_t kBmpFileHeaderBytes = 14;
 // a screenshot shrinks at either.
 constexpr int kPngQuality = 85;
 
-// Where a well-formed block's rows are. Only blocks of this program's own
-// making come here, but they are read as carefully as any.
-struct BlockLayout {
-    int32_t width = 0, height = 0;
-    uint64_t stride = 0;
-    uint64_t pixelsAt = 0;
-    int32_t xPelsPerMeter = 0, yPelsPerMeter = 0;
-};
-
-std::optional<BlockLayout> LayoutOf(const std::vector<uint8_t>& block)
-{
-    if (block.size() < kHeaderBytes)
-        return std::nullopt;
-    BitmapInfoHeader header;
-    std::memcpy(&header, block.data(), sizeof header);
-    if (header.biBitCount != 24 || header.biCompression != kBiRgb || header.biWidth <= 0 || header.biHeight <= 0 ||
-        header.biSize < kHeaderBytes)
-        return std::nullopt;
-    BlockLayout layout;
-    layout.width = header.biWidth;
-    layout.height = header.biHeight;
-    layout.stride = (3 * uint64_t(header.biWidth) + 3) / 4 * 4;
-    layout.pixelsAt = uint64_t(header.biSize) + 4 * uint64_t(header.biClrUsed);
-    layout.xPelsPerMeter = header.biXPelsPerMeter;
-    layout.yPelsPerMeter = header.biYPelsPerMeter;
-    if (layout.pixelsAt > block.size() || layout.stride * uint64_t(layout.height) > block.size() - layout.pixelsAt)
-        return std::nullopt;
-    return layout;
-}
-
 void PutLittleEndian32(char* at, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -86,7 +56,8 @@ void PutLittleEndian32(char* at, uint32_t value)
 }
 
 // The copy's contents. The block is kept once; the BMP file and the PNG are
-// made from it when a program asks (the PNG only once).
+// made from it when a program asks (the PNG only once). Only blocks of this
+// program's own making come here, but they are read as carefully as any.
 class BitmapMimeData : public QMimeData {
 public:
     explicit BitmapMimeData(std::vector<uint8_t> dib) : block(std::move(dib)) {}
@@ -122,7 +93,7 @@ protected:
 private:
     QByteArray BmpFile() const
     {
-        const std::optional<BlockLayout> layout = LayoutOf(block);
+        const std::optional<PackedDibLayout> layout = LayoutOfPackedDib(block.data(), block.size());
         const uint64_t fileSize = kBmpFileHeaderBytes + uint64_t(block.size());
         if (!layout || fileSize > std::numeric_limits<uint32_t>::max())
             return QByteArray();
@@ -139,26 +110,27 @@ private:
 
     QByteArray EncodePng() const
     {
-        const std::optional<BlockLayout> layout = LayoutOf(block);
+        const std::optional<PackedDibLayout> layout = LayoutOfPackedDib(block.data(), block.size());
         if (!layout)
             return QByteArray();
-        QImage picture(layout->width, layout->height, QImage::Format_RGB888);
+        const int32_t width = layout->header.biWidth, height = layout->header.biHeight;
+        QImage picture(width, height, QImage::Format_RGB888);
         if (picture.isNull())
             return QByteArray();
         const uint8_t* pixels = block.data() + layout->pixelsAt;
-        for (int32_t y = 0; y < layout->height; ++y) {
+        for (int32_t y = 0; y < height; ++y) {
             // Bottom-up blue, green, red into top-down red, green, blue.
-            const uint8_t* in = pixels + uint64_t(layout->height - 1 - y) * layout->stride;
+            const uint8_t* in = pixels + uint64_t(height - 1 - y) * layout->rowBytes;
             uchar* out = picture.scanLine(y);
-            for (int32_t x = 0; x < layout->width; ++x) {
+            for (int32_t x = 0; x < width; ++x) {
                 out[3 * x + 0] = in[3 * x + 2];
                 out[3 * x + 1] = in[3 * x + 1];
                 out[3 * x + 2] = in[3 * x + 0];
             }
         }
-        if (layout->xPelsPerMeter > 0 && layout->yPelsPerMeter > 0) {
-            picture.setDotsPerMeterX(layout->xPelsPerMeter);
-            picture.setDotsPerMeterY(layout->yPelsPerMeter);
+        if (layout->header.biXPelsPerMeter > 0 && layout->header.biYPelsPerMeter > 0) {
+            picture.setDotsPerMeterX(layout->header.biXPelsPerMeter);
+            picture.setDotsPerMeterY(layout->header.biYPelsPerMeter);
         }
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -217,7 +189,7 @@ std::optional<std::vector<uint8_t>> BottomUpBlock(const QImage& picture)
     const bool native = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
     const bool opaque = picture.format() == QImage::Format_RGB32;
     const int32_t width = picture.width(), height = picture.height();
-    const uint64_t stride = (3 * uint64_t(width) + 3) / 4 * 4;
+    const uint64_t stride = DibRowBytes24(uint64_t(width));
     const uint64_t size = kHeaderBytes + stride * uint64_t(height);
     if (size > std::numeric_limits<size_t>::max())
         return std::nullopt;

@@ -16,20 +16,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QStringList>
 
+#include "platform/qt_modal.h"
 #include "platform/qt_services.h"
-#include "platform/window_impl.h"
 
 namespace {
-
-QWidget* OwnerWidget(Window* owner)
-{
-    QWidget* client = owner ? ClientWidgetOf(*owner) : nullptr;
-    return client ? client->window() : nullptr;
-}
 
 QString FromPath(const std::string& path)
 {
@@ -72,7 +65,6 @@ void Prepare(QFileDialog& dialog, const FileDialogRequest& request)
         dialog.selectNameFilter(filters.at(preset - 1));
     }
     dialog.setDefaultSuffix(QString());
-    dialog.setWindowModality(dialog.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
 }
 
 // The 1-based position of the chosen type.
@@ -85,16 +77,10 @@ int32_t ChosenType(QFileDialog& dialog, const FileDialogRequest& request)
     return index >= 0 ? index + 1 : request.typeIndex;
 }
 
-// Runs the dialog; the arrow, not the wait cursor, while it is up.
+// Runs the dialog; true when the user accepted a file.
 bool Run(QFileDialog& dialog)
 {
-    const bool waiting = QGuiApplication::overrideCursor() != nullptr;
-    if (waiting)
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (waiting)
-        QGuiApplication::restoreOverrideCursor();
-    return accepted && !dialog.selectedFiles().isEmpty();
+    return RunModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
 }
 
 // The names in the dialog's name field, one by one: a list in quotes
@@ -122,7 +108,7 @@ namespace QtServices {
 
 bool ChooseFileToOpen(Window* owner, const FileDialogRequest& request, std::string& path)
 {
-    QFileDialog dialog(OwnerWidget(owner));
+    QFileDialog dialog(DialogParentOf(owner));
     Prepare(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -134,7 +120,7 @@ bool ChooseFileToOpen(Window* owner, const FileDialogRequest& request, std::stri
 
 bool ChooseFileToSave(Window* owner, const FileDialogRequest& request, std::string& path, int32_t& typeIndex)
 {
-    QFileDialog dialog(OwnerWidget(owner));
+    QFileDialog dialog(DialogParentOf(owner));
     Prepare(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -149,7 +135,7 @@ bool ChooseFileToSave(Window* owner, const FileDialogRequest& request, std::stri
 
 bool ChooseFilesToOpen(Window* owner, const FileDialogRequest& request, std::vector<std::string>& paths)
 {
-    QFileDialog dialog(OwnerWidget(owner));
+    QFileDialog dialog(DialogParentOf(owner));
     Prepare(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);

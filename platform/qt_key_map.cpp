@@ -51,6 +51,51 @@ uint32_t KeypadKey(int key)
     }
 }
 
+// The keys with a code of their own, outside the letters, digits and
+// function keys. Where two of Qt's keys give one code, the first is the one
+// that code stands for (Tab, not Backtab; Return, not Enter).
+struct NamedKey {
+    int qt;
+    uint32_t vk;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {Qt::Key_Backspace, kVkBack},
+    {Qt::Key_Tab, kVkTab},
+    {Qt::Key_Backtab, kVkTab},
+    {Qt::Key_Return, kVkReturn},
+    {Qt::Key_Enter, kVkReturn},
+    {Qt::Key_Shift, kVkShift},
+    {Qt::Key_Control, kVkControl},
+    {Qt::Key_Alt, kVkMenu},
+    {Qt::Key_Pause, kVkPause},
+    {Qt::Key_CapsLock, kVkCapital},
+    {Qt::Key_Escape, kVkEscape},
+    {Qt::Key_Space, kVkSpace},
+    {Qt::Key_PageUp, kVkPrior},
+    {Qt::Key_PageDown, kVkNext},
+    {Qt::Key_End, kVkEnd},
+    {Qt::Key_Home, kVkHome},
+    {Qt::Key_Left, kVkLeft},
+    {Qt::Key_Up, kVkUp},
+    {Qt::Key_Right, kVkRight},
+    {Qt::Key_Down, kVkDown},
+    {Qt::Key_Insert, kVkInsert},
+    {Qt::Key_Delete, kVkDelete},
+    {Qt::Key_NumLock, kVkNumLock},
+    {Qt::Key_ScrollLock, kVkScroll},
+    {Qt::Key_Semicolon, kVkOem1},
+    {Qt::Key_Equal, kVkOemPlus},
+    {Qt::Key_Comma, kVkOemComma},
+    {Qt::Key_Minus, kVkOemMinus},
+    {Qt::Key_Period, kVkOemPeriod},
+    {Qt::Key_Slash, kVkOem2},
+    {Qt::Key_QuoteLeft, kVkOem3},
+    {Qt::Key_BracketLeft, kVkOem4},
+    {Qt::Key_Backslash, kVkOem5},
+    {Qt::Key_BracketRight, kVkOem6},
+    {Qt::Key_Apostrophe, kVkOem7},
+};
+
 } // namespace
 
 uint32_t VirtualKeyOf(const QKeyEvent& event)
@@ -66,42 +111,22 @@ uint32_t VirtualKeyOf(const QKeyEvent& event)
         return '0' + uint32_t(key - Qt::Key_0);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
         return kVkF1 + uint32_t(key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Backspace: return kVkBack;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return kVkTab;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return kVkReturn;
-    case Qt::Key_Shift: return kVkShift;
-    case Qt::Key_Control: return kVkControl;
-    case Qt::Key_Alt: return kVkMenu;
-    case Qt::Key_Pause: return kVkPause;
-    case Qt::Key_CapsLock: return kVkCapital;
-    case Qt::Key_Escape: return kVkEscape;
-    case Qt::Key_Space: return kVkSpace;
-    case Qt::Key_PageUp: return kVkPrior;
-    case Qt::Key_PageDown: return kVkNext;
-    case Qt::Key_End: return kVkEnd;
-    case Qt::Key_Home: return kVkHome;
-    case Qt::Key_Left: return kVkLeft;
-    case Qt::Key_Up: return kVkUp;
-    case Qt::Key_Right: return kVkRight;
-    case Qt::Key_Down: return kVkDown;
-    case Qt::Key_Insert: return kVkInsert;
-    case Qt::Key_Delete: return kVkDelete;
-    case Qt::Key_NumLock: return kVkNumLock;
-    case Qt::Key_ScrollLock: return kVkScroll;
-    case Qt::Key_Semicolon: return kVkOem1;
-    case Qt::Key_Equal: return kVkOemPlus;
-    case Qt::Key_Comma: return kVkOemComma;
-    case Qt::Key_Minus: return kVkOemMinus;
-    case Qt::Key_Period: return kVkOemPeriod;
-    case Qt::Key_Slash: return kVkOem2;
-    case Qt::Key_QuoteLeft: return kVkOem3;
-    case Qt::Key_BracketLeft: return kVkOem4;
-    case Qt::Key_Backslash: return kVkOem5;
-    case Qt::Key_BracketRight: return kVkOem6;
-    case Qt::Key_Apostrophe: return kVkOem7;
-    default: return ShiftedSymbol(key);
-    }
+    for (const NamedKey& named : kNamedKeys)
+        if (named.qt == key)
+            return named.vk;
+    return ShiftedSymbol(key);
+}
+
+int QtKeyOf(uint32_t vk)
+{
+    if (vk >= 'A' && vk <= 'Z')
+        return Qt::Key_A + int(vk - 'A');
+    if (vk >= '0' && vk <= '9')
+        return Qt::Key_0 + int(vk - '0');
+    if (vk >= kVkF1 && vk <= kVkF24)
+        return Qt::Key_F1 + int(vk - kVkF1);
+    for (const NamedKey& named : kNamedKeys)
+        if (named.vk == vk)
+            return named.qt;
+    return Qt::Key_unknown;
 }

@@ -4,19 +4,11 @@
 #include <utility>
 
 #include "platform/application.h"
-#include "platform/display_probe.h"
+#include "platform/qt_modal.h"
 #include "platform/qt_services.h"
 #include "platform/ui.h"
-#include "platform/window_impl.h"
 
 namespace {
-
-// The top-level widget of an owner window, or null.
-QWidget* OwnerWidget(Window* owner)
-{
-    QWidget* client = owner ? ClientWidgetOf(*owner) : nullptr;
-    return client ? client->window() : nullptr;
-}
 
 class QtUi : public Ui {
 public:
@@ -25,10 +17,7 @@ public:
     int ShowMessage(Window* owner, const std::string& caption, const std::string& text, unsigned style) override
     {
         EnsureApplication();
-        // A parent centres the box on it; window-modal blocks just that window.
-        QWidget* parent = OwnerWidget(owner);
-        QMessageBox box(parent);
-        box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+        QMessageBox box(DialogParentOf(owner));
         box.setWindowTitle(QString::fromStdString(caption));
         box.setTextFormat(Qt::PlainText);
         box.setText(QString::fromStdString(text));
@@ -44,14 +33,7 @@ public:
         case MessageStyle::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
         default: box.setStandardButtons(QMessageBox::Ok); break;
         }
-        // The arrow, not the wait cursor, while a box is up.
-        const bool waiting = QGuiApplication::overrideCursor() != nullptr;
-        if (waiting)
-            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-        const int pressed = box.exec();
-        if (waiting)
-            QGuiApplication::restoreOverrideCursor();
-        switch (pressed) {
+        switch (RunModal(box)) {
         case QMessageBox::Cancel: return MessageAnswer::Cancel;
         case QMessageBox::Yes: return MessageAnswer::Yes;
         case QMessageBox::No: return MessageAnswer::No;

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/qt_key_map.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_impl.h"
 
@@ -47,37 +48,6 @@ Target Locate(Window& window, Point client)
     return Target{top->windowHandle(), area->mapTo(top, QPoint(client.x, client.y))};
 }
 
-Qt::Key ToQtKey(uint32_t vk)
-{
-    if (vk >= 'A' && vk <= 'Z')
-        return Qt::Key(Qt::Key_A + int(vk - 'A'));
-    if (vk >= '0' && vk <= '9')
-        return Qt::Key(Qt::Key_0 + int(vk - '0'));
-    if (vk >= kVkF1 && vk <= kVkF24)
-        return Qt::Key(Qt::Key_F1 + int(vk - kVkF1));
-    switch (vk) {
-    case kVkBack: return Qt::Key_Backspace;
-    case kVkTab: return Qt::Key_Tab;
-    case kVkReturn: return Qt::Key_Return;
-    case kVkShift: return Qt::Key_Shift;
-    case kVkControl: return Qt::Key_Control;
-    case kVkMenu: return Qt::Key_Alt;
-    case kVkEscape: return Qt::Key_Escape;
-    case kVkSpace: return Qt::Key_Space;
-    case kVkPrior: return Qt::Key_PageUp;
-    case kVkNext: return Qt::Key_PageDown;
-    case kVkEnd: return Qt::Key_End;
-    case kVkHome: return Qt::Key_Home;
-    case kVkLeft: return Qt::Key_Left;
-    case kVkUp: return Qt::Key_Up;
-    case kVkRight: return Qt::Key_Right;
-    case kVkDown: return Qt::Key_Down;
-    case kVkInsert: return Qt::Key_Insert;
-    case kVkDelete: return Qt::Key_Delete;
-    default: return Qt::Key_unknown;
-    }
-}
-
 QString TextOf(uint32_t vk, uint32_t keys)
 {
     if (keys & (TestInput::kControl | TestInput::kAlt))
@@ -94,7 +64,7 @@ void Key(Window& window, bool press, uint32_t vk, uint32_t keys, bool repeat)
     window.SetFocus();
     const Target t = Locate(window, Point{});
     if (t.window)
-        qt_handleKeyEvent(t.window, press ? QEvent::KeyPress : QEvent::KeyRelease, ToQtKey(vk), ToQt(keys),
+        qt_handleKeyEvent(t.window, press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key(QtKeyOf(vk)), ToQt(keys),
                           TextOf(vk, keys), repeat);
 }
 

@@ -20,8 +20,6 @@
 
 namespace {
 
-
-
 QRect ToQRect(const Rect& r)
 {
     return QRect(r.left, r.top, r.Width(), r.Height());
@@ -253,13 +251,8 @@ void Window::ScrollWindow(int32_t dx, int32_t dy)
     const Rect bounds = d->surface.Bounds();
     d->surface.Scroll(dx, dy, bounds);
     // A pending update moves with the pixels it belongs to.
-    if (!d->invalid.IsEmpty()) {
-        Rect moved{d->invalid.left + dx, d->invalid.top + dy, d->invalid.right + dx,
-                   d->invalid.bottom + dy};
-        d->invalid = Intersection(moved, bounds);
-        if (d->invalid.IsEmpty())
-            d->invalid = Rect{};
-    }
+    if (!d->invalid.IsEmpty())
+        d->invalid = Intersection(Offset(d->invalid, Point{dx, dy}), bounds);
     const int32_t w = bounds.right, h = bounds.bottom;
     if (dx > 0) {
         const Rect strip{0, 0, std::min(dx, w), h};

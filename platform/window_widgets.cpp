@@ -13,8 +13,6 @@
 
 namespace {
 
-
-
 QColor ToQColor(ColorRef c)
 {
     return QColor(RedOf(c), GreenOf(c), BlueOf(c));
@@ -103,8 +101,6 @@ void WindowImpl::Layout(bool notify)
         surface.Resize(cw, ch, windowClass.background.value_or(Rgb(255, 255, 255)));
         const Rect bounds{0, 0, cw, ch};
         invalid = Intersection(invalid, bounds);
-        if (invalid.IsEmpty())
-            invalid = Rect{};
         if (cw > oldW)
             invalid = BoundingUnion(invalid, Rect{oldW, 0, cw, ch});
         if (ch > oldH)

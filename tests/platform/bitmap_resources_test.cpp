@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "platform/surface.h"
+#include "resources/program_resources.h"
 
 namespace {
 
@@ -87,6 +90,65 @@ TEST(BitmapResourcesTest, UnknownIdsLoadNothing)
     for (uint32_t id : {0u, 1u, 100u, 112u, 10000u, 20000u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(testing::Message() << "bitmap " << id);
         EXPECT_EQ(CreateMappedBitmap(id, nullptr, 0), nullptr);
+    }
+}
+
+// Small pictures of this test's own, in the program's palette, installed as
+// both the bitmap and the icon table; the program's tables come back after.
+class OwnPicturesTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        InstallButtonBitmaps();
+        InstallIcons();
+    }
+};
+
+TEST_F(OwnPicturesTest, BitmapsAndIconsDecodeOnlyWellFormedPictures)
+{
+    constexpr const char* kGood[] = {".#", "#."};
+    constexpr const char* kShortRow[] = {".#", "#"};
+    constexpr const char* kUnknownKey[] = {".#", "#?"};
+    constexpr const char* kBlank[] = {" #", "#."};
+    constexpr const char* kMissingRow[] = {".#", nullptr};
+    const BitmapResource table[] = {
+        {1, 2, 2, kGood},       {2, 2, 2, kShortRow}, {3, 2, 2, kUnknownKey}, {4, 2, 2, kBlank},
+        {5, 0, 2, kGood},       {6, 2, 2, nullptr},   {7, 2, 2, kMissingRow},
+    };
+    size_t colours = 0;
+    const BitmapPaletteEntry* palette = ProgramBitmapPalette(&colours);
+    InstallBitmapTable(table, std::size(table), palette, colours);
+    InstallIconTable(table, std::size(table));
+
+    struct Case {
+        uint32_t id;
+        bool bitmap; // loads as a button bitmap
+        bool icon;   // loads as an icon: a blank is see-through there
+    } cases[] = {
+        {1, true, true},   {2, false, false}, {3, false, false}, {4, false, true},
+        {5, false, false}, {6, false, false}, {7, false, false}, {8, false, false},
+    };
+    constexpr uint32_t kOpaqueBlack = 0xFF000000u, kOpaqueGround = 0xFFC0C0C0u;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "picture " << c.id);
+        const std::unique_ptr<Surface> bitmap = CreateMappedBitmap(c.id, nullptr, 0);
+        EXPECT_EQ(bitmap != nullptr, c.bitmap);
+        if (bitmap) {
+            EXPECT_EQ(bitmap->Pixel(0, 0), kGround);
+            EXPECT_EQ(bitmap->Pixel(1, 0), Rgb(0, 0, 0));
+        }
+        int32_t width = -1, height = -1;
+        std::vector<uint32_t> argb;
+        EXPECT_EQ(IconPixels(c.id, width, height, argb), c.icon);
+        if (c.icon) {
+            EXPECT_EQ(width, 2);
+            EXPECT_EQ(height, 2);
+            const uint32_t first = c.id == 4 ? 0u : kOpaqueGround;
+            EXPECT_EQ(argb, (std::vector<uint32_t>{first, kOpaqueBlack, kOpaqueBlack, kOpaqueGround}));
+        } else {
+            EXPECT_EQ(width, -1) << "nothing is answered";
+            EXPECT_TRUE(argb.empty());
+        }
     }
 }
 

@@ -83,6 +83,59 @@ protected:
     void SetUp() override { EnsureTestApplication(); }
 };
 
+// The layout check every block goes through before its rows are read: a
+// 2 x 2 block (rows of 8 bytes) with one header field changed at a time.
+TEST(PackedBlockLayoutTest, OnlyWholeUncompressedBottomUp24BitBlocksHaveALayout)
+{
+    struct Case {
+        const char* what;
+        void (*change)(BitmapInfoHeader&);
+        size_t length;
+        bool valid;
+        uint64_t pixelsAt;
+    } cases[] = {
+        {"as made", [](BitmapInfoHeader&) {}, 56, true, 40},
+        {"one byte short", [](BitmapInfoHeader&) {}, 55, false, 0},
+        {"bytes beyond the rows", [](BitmapInfoHeader&) {}, 64, true, 40},
+        {"a colour table", [](BitmapInfoHeader& h) { h.biClrUsed = 1; }, 60, true, 44},
+        {"a colour table without room", [](BitmapInfoHeader& h) { h.biClrUsed = 1; }, 56, false, 0},
+        {"a huge colour table", [](BitmapInfoHeader& h) { h.biClrUsed = 0xFFFFFFFFu; }, 56, false, 0},
+        {"a longer header", [](BitmapInfoHeader& h) { h.biSize = 44; }, 60, true, 44},
+        {"a short header", [](BitmapInfoHeader& h) { h.biSize = 39; }, 56, false, 0},
+        {"a huge header", [](BitmapInfoHeader& h) { h.biSize = 0xFFFFFFFFu; }, 56, false, 0},
+        {"32 bits", [](BitmapInfoHeader& h) { h.biBitCount = 32; }, 56, false, 0},
+        {"bit fields", [](BitmapInfoHeader& h) { h.biCompression = kBiBitfields; }, 56, false, 0},
+        {"no width", [](BitmapInfoHeader& h) { h.biWidth = 0; }, 56, false, 0},
+        {"top-down", [](BitmapInfoHeader& h) { h.biHeight = -2; }, 56, false, 0},
+        {"huge", [](BitmapInfoHeader& h) { h.biWidth = h.biHeight = 0x7FFFFFFF; }, 56, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BitmapInfoHeader h{};
+        h.biSize = 40;
+        h.biWidth = 2;
+        h.biHeight = 2;
+        h.biPlanes = 1;
+        h.biBitCount = 24;
+        h.biCompression = kBiRgb;
+        c.change(h);
+        std::vector<uint8_t> block(c.length, 0);
+        std::memcpy(block.data(), &h, sizeof h);
+        const std::optional<PackedDibLayout> layout = LayoutOfPackedDib(block.data(), block.size());
+        ASSERT_EQ(layout.has_value(), c.valid);
+        if (layout) {
+            EXPECT_EQ(layout->rowBytes, 8u);
+            EXPECT_EQ(layout->pixelsAt, c.pixelsAt);
+            EXPECT_EQ(layout->header.biWidth, 2);
+        }
+    }
+    for (const auto& [width, bytes] : {std::pair<uint64_t, uint64_t>{1, 4}, {3, 12}, {4, 12}, {5, 16}})
+        EXPECT_EQ(DibRowBytes24(width), bytes) << "rows of " << width << " pixels";
+    EXPECT_FALSE(LayoutOfPackedDib(nullptr, 56));
+    const std::vector<uint8_t> headerOnly(39, 0);
+    EXPECT_FALSE(LayoutOfPackedDib(headerOnly.data(), headerOnly.size())) << "shorter than a header";
+}
+
 TEST_F(ClipboardTest, ACopyOffersTheBlockItselfABmpFileAndAPngOfOnePicture)
 {
     const Picture picture = Gradient(101, 3);

@@ -14,6 +14,7 @@
 #include "platform/application.h"
 #include "platform/frame_window.h"
 #include "platform/mouse_flags.h"
+#include "platform/qt_key_map.h"
 #include "platform/status_bar.h"
 #include "platform/system_colours.h"
 #include "platform/surface.h"
@@ -355,6 +356,35 @@ TEST_F(WindowTest, KeysArriveAsVirtualKeysThenCharacters)
         QApplication::sendEvent(Client(parent), &event);
         EXPECT_EQ(parent.log, c.expected);
     }
+}
+
+// The keys that tests press go the other way through the same map: each
+// code with a key arrives as itself.
+TEST(KeyMapTest, EveryCodeWithAKeyComesBackAsItself)
+{
+    std::vector<uint32_t> withKey = {
+        kVkBack, kVkTab, kVkReturn, kVkShift, kVkControl, kVkMenu, kVkPause, kVkCapital, kVkEscape,
+        kVkSpace, kVkPrior, kVkNext, kVkEnd, kVkHome, kVkLeft, kVkUp, kVkRight, kVkDown,
+        kVkInsert, kVkDelete, kVkNumLock, kVkScroll, kVkOem1, kVkOemPlus, kVkOemComma, kVkOemMinus,
+        kVkOemPeriod, kVkOem2, kVkOem3, kVkOem4, kVkOem5, kVkOem6, kVkOem7,
+    };
+    for (uint32_t vk = 'A'; vk <= 'Z'; ++vk)
+        withKey.push_back(vk);
+    for (uint32_t vk = '0'; vk <= '9'; ++vk)
+        withKey.push_back(vk);
+    for (uint32_t vk = kVkF1; vk <= kVkF24; ++vk)
+        withKey.push_back(vk);
+    for (const uint32_t vk : withKey) {
+        SCOPED_TRACE(testing::Message() << "code " << vk);
+        const int key = QtKeyOf(vk);
+        ASSERT_NE(key, int(Qt::Key_unknown));
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        EXPECT_EQ(VirtualKeyOf(event), vk);
+    }
+    EXPECT_EQ(QtKeyOf(kVkTab), int(Qt::Key_Tab)) << "not Backtab";
+    EXPECT_EQ(QtKeyOf(kVkReturn), int(Qt::Key_Return)) << "not the keypad's Enter";
+    for (const uint32_t vk : {0u, kVkNumpad0, kVkMultiply, kVkAdd, kVkSubtract, kVkDecimal, kVkDivide, 0xFFu})
+        EXPECT_EQ(QtKeyOf(vk), int(Qt::Key_unknown)) << "code " << vk << ": the keypad's, or none";
 }
 
 TEST_F(WindowTest, TimersTickByIdUntilKilled)
