@@ -132,7 +132,7 @@ public:
     ImageMetadata metadata; // from a loaded JPEG, else empty
 
     // Bytes in one display-bitmap row: three per pixel, rounded up to four.
-    static int32_t StrideFor(int32_t width) { return ((3 * width + 3) / 4) * 4; }
+    static int32_t StrideFor(int32_t width) { return int32_t(DibRowBytes24(uint64_t(width))); }
 
     // The largest image the buffer takes, in pixels.
     static constexpr int64_t kMaxPixels = int64_t(1) << 28;
