@@ -1,9 +1,7 @@
 #include "app/main_app.h"
 
-#include <cstdlib>
 #include <memory>
 #include <new>
-#include <string_view>
 
 #include "app/main_frame.h"
 #include "platform/application.h"
@@ -27,14 +25,6 @@ public:
     DrawingResources(const DrawingResources&) = delete;
     DrawingResources& operator=(const DrawingResources&) = delete;
 };
-
-// A platform chosen to draw nowhere runs the window without a display.
-bool HeadlessPlatformChosen()
-{
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const std::string_view name = platform ? platform : "";
-    return name.starts_with("offscreen") || name.starts_with("minimal");
-}
 
 } // namespace
 

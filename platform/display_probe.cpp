@@ -190,7 +190,7 @@ bool DisplayReachable(const DisplaySettings& settings)
         platform = platform.substr(0, platform.find(':'));
         if (platform.empty())
             continue;
-        if (platform == "offscreen" || platform == "minimal")
+        if (DrawsNowhere(platform))
             return false;
         if (platform == "xcb") {
             if (x())
@@ -208,4 +208,15 @@ bool DisplayReachable(const DisplaySettings& settings)
 bool HasDisplay()
 {
     return DisplayReachable(DisplaySettingsFromEnvironment());
+}
+
+bool DrawsNowhere(std::string_view platformName)
+{
+    return platformName == "offscreen" || platformName == "minimal";
+}
+
+bool HeadlessPlatformChosen()
+{
+    const std::string list = Environment("QT_QPA_PLATFORM");
+    return list.starts_with("offscreen") || list.starts_with("minimal");
 }

@@ -52,3 +52,11 @@ bool DisplayReachable(const DisplaySettings& settings);
 // that answers and the Qt platform is not one that draws nowhere
 // ("offscreen", "minimal").
 bool HasDisplay();
+
+// Whether a Qt platform, named without its options, draws nowhere
+// ("offscreen", "minimal").
+bool DrawsNowhere(std::string_view platformName);
+
+// True when QT_QPA_PLATFORM begins with "offscreen" or "minimal": the window
+// then runs without any display (the tests run it so).
+bool HeadlessPlatformChosen();

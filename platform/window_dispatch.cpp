@@ -12,6 +12,7 @@
 #include <QTimerEvent>
 #include <cmath>
 
+#include "platform/display_probe.h"
 #include "platform/mouse_flags.h"
 #include "platform/popup_window.h"
 #include "platform/qt_key_map.h"
@@ -54,8 +55,7 @@ uint32_t FlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 // the capture then only routes this program's own events).
 bool CanGrabMouse()
 {
-    const QString name = QGuiApplication::platformName();
-    return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
+    return !DrawsNowhere(QGuiApplication::platformName().toStdString());
 }
 
 QPoint Floor(const QPointF& p)
