@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/font_mapping.h"
+#include "platform/qt_geometry.h"
 #include "platform/surface.h"
 
 namespace {
@@ -33,16 +34,6 @@ ColorRef ApplyRop(RasterOp op, ColorRef p, ColorRef d)
     if (table & 1)
         r |= ~p & ~d;
     return r & 0x00FFFFFFu;
-}
-
-QRect ToQRect(const Rect& r)
-{
-    return QRect(r.left, r.top, r.Width(), r.Height());
-}
-
-QColor ToQColor(ColorRef c)
-{
-    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
 }
 
 QString FromUtf8(std::string_view text)

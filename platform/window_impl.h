@@ -75,6 +75,10 @@ struct WindowImpl {
     // for a window rectangle, and back.
     QRect HostGeometryFor(const Rect& windowRect) const;
     Rect WindowRectOf(const QRect& hostGeometry) const;
+    // The frame a top-level window has around its client area: the border on
+    // each side and the caption above (none for a child).
+    int32_t FrameBorder() const;
+    int32_t CaptionHeight() const;
     uint32_t SizeType() const;
 
     // window_widgets.cpp: places the client area and the bars in the host,

@@ -16,14 +16,10 @@
 #include <cstdlib>
 #include <xcb/xcb.h>
 
+#include "platform/qt_geometry.h"
 #include "platform/window_impl.h"
 
 namespace {
-
-QRect ToQRect(const Rect& r)
-{
-    return QRect(r.left, r.top, r.Width(), r.Height());
-}
 
 // The longest a command waits for a window it has just shown to be mapped.
 constexpr int kExposeWaitMs = 2000;

@@ -7,18 +7,10 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "platform/qt_geometry.h"
 #include "platform/system_colours.h"
 #include "platform/window_impl.h"
 #include "platform/window_metrics.h"
-
-namespace {
-
-QColor ToQColor(ColorRef c)
-{
-    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
-}
-
-} // namespace
 
 int32_t WindowImpl::Inset() const
 {
@@ -30,35 +22,29 @@ int32_t WindowImpl::Inset() const
     return inset;
 }
 
+int32_t WindowImpl::FrameBorder() const
+{
+    if (!TopLevel())
+        return 0;
+    return (style & kWsThickFrame) ? kSizingBorder : (style & (kWsBorder | kWsCaption)) ? kThinBorder : 0;
+}
+
+int32_t WindowImpl::CaptionHeight() const
+{
+    return TopLevel() && (style & kWsCaption) ? kCaptionHeight : 0;
+}
+
 QRect WindowImpl::HostGeometryFor(const Rect& r) const
 {
-    int32_t left = r.left, top = r.top;
-    int32_t width = std::max(r.Width(), 0), height = std::max(r.Height(), 0);
-    if (TopLevel()) {
-        const int32_t border =
-            (style & kWsThickFrame) ? kSizingBorder : (style & (kWsBorder | kWsCaption)) ? kThinBorder : 0;
-        const int32_t caption = (style & kWsCaption) ? kCaptionHeight : 0;
-        left += border;
-        top += border + caption;
-        width = std::max(width - 2 * border, 0);
-        height = std::max(height - 2 * border - caption, 0);
-    }
-    return QRect(left, top, width, height);
+    const int32_t border = FrameBorder(), caption = CaptionHeight();
+    return QRect(r.left + border, r.top + border + caption, std::max(r.Width() - 2 * border, 0),
+                 std::max(r.Height() - 2 * border - caption, 0));
 }
 
 Rect WindowImpl::WindowRectOf(const QRect& g) const
 {
-    Rect r{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
-    if (TopLevel()) {
-        const int32_t border =
-            (style & kWsThickFrame) ? kSizingBorder : (style & (kWsBorder | kWsCaption)) ? kThinBorder : 0;
-        const int32_t caption = (style & kWsCaption) ? kCaptionHeight : 0;
-        r.left -= border;
-        r.top -= border + caption;
-        r.right += border;
-        r.bottom += border;
-    }
-    return r;
+    const int32_t border = FrameBorder(), caption = CaptionHeight();
+    return Rect{g.x() - border, g.y() - border - caption, g.x() + g.width() + border, g.y() + g.height() + border};
 }
 
 uint32_t WindowImpl::SizeType() const
