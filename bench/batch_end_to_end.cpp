@@ -32,6 +32,7 @@
 #include "app/main_frame.h"
 #include "app/command_ids.h"
 #include "bench/child_process.h"
+#include "bench/real_photo.h"
 #include "engine/parallel_rows.h"
 #include "foundation/string_cache.h"
 #include "platform/application.h"
@@ -193,7 +194,7 @@ int main(int argc, char** argv)
     if (argc == 5 && std::strcmp(argv[1], "--texts") == 0)
         return RunTexts(argv[2], argv[3], std::atoi(argv[4]));
 
-    std::string photo = "/usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg";
+    std::string photo = kRealPhoto;
     std::string width = "6000", height = "4000";
     int files = 4, runs = 3;
     for (int i = 1; i + 1 < argc; i += 2) {

@@ -38,20 +38,11 @@
 #include <vector>
 
 #include "bench/child_process.h"
+#include "bench/real_photo.h"
 #include "engine/image_buffer.h"
 #include "engine/parallel_rows.h"
 
 namespace {
-
-constexpr const char* kDefaultPhoto = "/usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg";
-
-// Index into [0, n) of position p on the photo mirrored at both its edges.
-int Mirror(int p, int n)
-{
-    const int period = 2 * n;
-    p %= period;
-    return p < n ? p : period - 1 - p;
-}
 
 // The photograph laid out to w x h, mirrored at its edges; nullptr when it
 // cannot be read as 24-bit RGB.
@@ -66,10 +57,10 @@ FIBITMAP* CameraSizedPhoto(const char* source, int w, int h)
     const int pw = int(FreeImage_GetWidth(photo)), ph = int(FreeImage_GetHeight(photo));
     FIBITMAP* out = FreeImage_Allocate(w, h, 24, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);
     for (int y = 0; y < h; ++y) {
-        const BYTE* in = FreeImage_GetScanLine(photo, Mirror(y, ph));
+        const BYTE* in = FreeImage_GetScanLine(photo, MirroredIndex(y, ph));
         BYTE* line = FreeImage_GetScanLine(out, y);
         for (int x = 0; x < w; ++x)
-            std::memcpy(line + 3 * x, in + 3 * Mirror(x, pw), 3);
+            std::memcpy(line + 3 * x, in + 3 * MirroredIndex(x, pw), 3);
     }
     FreeImage_Unload(photo);
     return out;
@@ -158,7 +149,7 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "--tiff-floor") == 0)
         return TiffFloor(argv[2], argv[3]);
 
-    std::string photo = kDefaultPhoto, makeOnly;
+    std::string photo = kRealPhoto, makeOnly;
     int width = 6000, height = 4000, runs = 3;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--make") == 0)

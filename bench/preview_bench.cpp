@@ -30,6 +30,7 @@
 #include "app/image_view.h"
 #include "app/main_frame.h"
 #include "app/preview_pane.h"
+#include "bench/real_photo.h"
 #include "bench/synthetic_photo.h"
 #include "engine/image_buffer.h"
 #include "platform/test_desktop.h"
@@ -40,15 +41,7 @@
 
 namespace {
 
-std::string g_photoPath = "/usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg";
-
-// Index i of a row or column of length n, mirrored at the edges.
-int32_t Mirrored(int64_t i, int32_t n)
-{
-    const int64_t period = 2 * int64_t(n);
-    int64_t m = i % period;
-    return int32_t(m < n ? m : period - 1 - m);
-}
+std::string g_photoPath = kRealPhoto;
 
 void MakePhoto(ImageBuffer& photo)
 {
@@ -64,7 +57,7 @@ void MakePhoto(ImageBuffer& photo)
         for (int32_t x = 0; x < kPhotoWidth; ++x) {
             const size_t k = size_t(y) * size_t(kPhotoWidth) + size_t(x);
             const size_t s =
-                size_t(Mirrored(y, source.height)) * size_t(source.width) + size_t(Mirrored(x, source.width));
+                size_t(MirroredIndex(y, source.height)) * size_t(source.width) + size_t(MirroredIndex(x, source.width));
             photo.red[k] = source.red[s];
             photo.green[k] = source.green[s];
             photo.blue[k] = source.blue[s];
