@@ -8,7 +8,6 @@
 #include <X11/keysym.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "tests/xwindow/dialog_entry.h"
 #include "tests/support/files.h"

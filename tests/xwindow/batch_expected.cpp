@@ -15,8 +15,7 @@ namespace batch_expected {
 bool WriteJpeg(const std::string& path, int width, int height, uint32_t seed)
 {
     ImageBuffer image;
-    FillPattern(image, width, height, seed);
-    image.kind = 1;
+    FillPattern(image, width, height, seed); // a JPEG's kind
     return image.Save(path.c_str(), 0);
 }
 

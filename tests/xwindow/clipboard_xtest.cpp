@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "tests/support/files.h"
 #include "tests/xwindow/main_window_geometry.h"

@@ -6,8 +6,6 @@
 
 #include <X11/keysym.h>
 
-#include <filesystem>
-#include <fstream>
 
 #include "tests/support/files.h"
 #include "tests/xwindow/main_window_geometry.h"
@@ -52,10 +50,7 @@ TEST_F(RealMainWindowTest, ClicksInPlaceStepTheRadiusAndClosingWritesTheSettings
 TEST_F(RealMainWindowTest, TheSettingsComeBackOnTheNextStart)
 {
     const TempDir work;
-    {
-        std::ofstream out(work.Path("TessvaleSettings.txt"));
-        out << "Radius=5.5\nIterations=4\n";
-    }
+    WriteWholeFile(work.Path("TessvaleSettings.txt"), "Radius=5.5\nIterations=4\n");
     ProgramRun run = Run(TESSVALE_BINARY, {}, work.path());
     const auto window = X().WaitForWindow(kMainTitle);
     ASSERT_TRUE(window) << run.Stderr();
