@@ -362,6 +362,9 @@ TEST_F(WindowTest, KeysArriveAsVirtualKeysThenCharacters)
 // code with a key arrives as itself.
 TEST(KeyMapTest, EveryCodeWithAKeyComesBackAsItself)
 {
+    // A key event takes the application's keyboard device (made without an
+    // application, Qt never frees it).
+    EnsureApplication();
     std::vector<uint32_t> withKey = {
         kVkBack, kVkTab, kVkReturn, kVkShift, kVkControl, kVkMenu, kVkPause, kVkCapital, kVkEscape,
         kVkSpace, kVkPrior, kVkNext, kVkEnd, kVkHome, kVkLeft, kVkUp, kVkRight, kVkDown,
